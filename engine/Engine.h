@@ -1,0 +1,18 @@
+#pragma once
+// Everything game code usually needs from the engine core.
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/content/ReactionList.h"
+#include "engine/input/Input.h"
+#include "engine/math/Math.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Time.h"
+#include "engine/time/World.h"

@@ -1,0 +1,225 @@
+#include "engine/content/ContentLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::unique_ptr<GameObject>>& templateCache() {
+    static std::map<std::string, std::unique_ptr<GameObject>> cache;
+    return cache;
+}
+
+std::vector<std::string>& loadingStack() {
+    static std::vector<std::string> stack;
+    return stack;
+}
+
+Vec3 readVec3(const Json& o, const char* key, Vec3 fallback, ReadContext& ctx) {
+    auto it = o.find(key);
+    if (it == o.end()) return fallback;
+    if (it->is_number()) {
+        float v = it->get<float>();
+        return {v, v, v};
+    }
+    if (!it->is_array() || it->size() != 3) ctx.fail(key, "expected [x, y, z], got " + Fields::describe(*it));
+    Vec3 v;
+    for (int i = 0; i < 3; ++i) {
+        if (!(*it)[i].is_number()) ctx.fail(key, "expected numbers, got " + Fields::describe((*it)[i]));
+        v[i] = (*it)[i].get<float>();
+    }
+    return v;
+}
+
+void placeFromJson(GameObject& g, const Json& o, ReadContext& ctx, bool isInstance) {
+    Transform& t = g.transform();
+    t.setLocalPosition(readVec3(o, "position", t.localPosition(), ctx));
+    if (o.contains("rotation")) t.setLocalEulerAngles(readVec3(o, "rotation", Vec3(0), ctx));
+    t.setLocalScale(readVec3(o, "scale", t.localScale(), ctx));
+    if (auto it = o.find("name"); it != o.end()) {
+        if (!it->is_string()) ctx.fail("name", "expected a string");
+        g.name = it->get<std::string>();
+    }
+    if (auto it = o.find("tag"); it != o.end()) {
+        if (!it->is_string()) ctx.fail("tag", "expected a string");
+        g.tag = it->get<std::string>();
+    }
+    if (auto it = o.find("layer"); it != o.end()) {
+        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) ctx.fail("layer", "expected a layer 0-31");
+        g.setLayer(it->get<int>());
+    }
+    if (auto it = o.find("active"); it != o.end()) {
+        if (!it->is_boolean()) ctx.fail("active", "expected true or false");
+        g.setActive(it->get<bool>());
+    }
+    (void)isInstance;
+}
+
+std::unique_ptr<GameObject> buildObject(const Json& o, ReadContext& ctx, const std::string& parentPath) {
+    if (!o.is_object()) ctx.fail("", "expected an object description, got " + Fields::describe(o));
+    std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "GameObject";
+    ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    ctx.component.clear();
+    static const std::set<std::string> known = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "instance"};
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (!known.count(it.key())) ctx.fail(it.key(), "unknown object property");
+
+    std::unique_ptr<GameObject> g;
+    if (auto inst = o.find("instance"); inst != o.end()) {
+        if (!inst->is_string()) ctx.fail("instance", "expected a template path");
+        GameObject* proto = ctx.loadTemplate(inst->get<std::string>());
+        if (!proto) ctx.fail("instance", "cannot load template \"" + inst->get<std::string>() + "\"");
+        g = ContentLoader::copyHierarchy(*proto);
+        if (o.contains("components") || o.contains("children"))
+            ctx.fail("instance", "a template copy takes only a name and a placement");
+        placeFromJson(*g, o, ctx, true);
+        return g;
+    }
+    g = std::make_unique<GameObject>(name);
+    std::string myPath = ctx.objectPath;
+    placeFromJson(*g, o, ctx, false);
+    if (auto comps = o.find("components"); comps != o.end()) {
+        if (!comps->is_array()) ctx.fail("components", "expected a list");
+        for (const Json& c : *comps) {
+            ctx.objectPath = myPath;
+            ctx.component.clear();
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                ctx.fail("components", "expected {\"type\": name, ...fields}, got " + Fields::describe(c));
+            std::string type = c["type"].get<std::string>();
+            const ComponentRegistry::Entry* entry = ComponentRegistry::find(type);
+            if (!entry) ctx.fail("components", "unknown component type \"" + type + "\"");
+            ctx.component = type;
+            std::unique_ptr<Component> comp = entry->make();
+            Fields f = Fields::reader(c, ctx);
+            comp->visit(f);
+            auto unused = f.unusedKeys({"type", "enabled"});
+            if (!unused.empty()) ctx.fail(unused.front(), "unknown field");
+            if (c.contains("enabled")) {
+                if (!c["enabled"].is_boolean()) ctx.fail("enabled", "expected true or false");
+                comp->setEnabled(c["enabled"].get<bool>());
+            }
+            g->addComponent(std::move(comp), entry->callbacks);
+        }
+    }
+    if (auto kids = o.find("children"); kids != o.end()) {
+        if (!kids->is_array()) ctx.fail("children", "expected a list");
+        for (const Json& k : *kids) g->adoptChild(buildObject(k, ctx, myPath));
+    }
+    return g;
+}
+
+
+GameObject* resolveIn(const std::vector<std::unique_ptr<GameObject>>& roots, const std::string& path) {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto& r : roots)
+        if (r->name == first) {
+            if (slash == std::string::npos) return r.get();
+            if (GameObject* g = r->find(path.substr(slash + 1))) return g;
+        }
+    return nullptr;
+}
+
+}  // namespace
+
+Json ContentLoader::readFile(const std::string& relativePath) {
+    std::string full = App::contentDir() + "/" + relativePath;
+    std::ifstream in(full);
+    if (!in) throw ContentError(full + ": cannot open the file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return Json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(full + ": not valid JSON: " + e.what());
+    }
+}
+
+std::vector<std::unique_ptr<GameObject>> ContentLoader::buildObjects(const Json& doc, const std::string& file) {
+    ReadContext ctx;
+    ctx.file = file;
+    std::vector<std::unique_ptr<GameObject>> roots;
+    ctx.resolvePath = [&roots](const std::string& p) { return resolveIn(roots, p); };
+    ctx.loadTemplate = [](const std::string& p) { return ContentLoader::loadTemplate(p); };
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        ctx.fail("", "expected {\"objects\": [...]} at the top");
+    for (const Json& o : doc["objects"]) roots.push_back(buildObject(o, ctx, ""));
+    for (auto& fix : ctx.fixups) fix();
+    return roots;
+}
+
+std::unique_ptr<Scene> ContentLoader::buildScene(const std::string& name) {
+    std::string rel = "scenes/" + name + ".json";
+    Json doc = readFile(rel);
+    auto roots = buildObjects(doc, App::contentDir() + "/" + rel);
+    auto scene = std::make_unique<Scene>(name);
+    for (auto& r : roots) scene->adopt(std::move(r));
+    return scene;
+}
+
+GameObject* ContentLoader::loadTemplate(const std::string& path) {
+    auto& cache = templateCache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+    auto& stack = loadingStack();
+    for (auto& p : stack)
+        if (p == path) throw ContentError(App::contentDir() + "/" + path + ".json: the template contains itself");
+    stack.push_back(path);
+    struct Pop { ~Pop() { loadingStack().pop_back(); } } pop;
+    std::string rel = path + ".json";
+    Json doc = readFile(rel);
+    auto roots = buildObjects(doc, App::contentDir() + "/" + rel);
+    if (roots.size() != 1)
+        throw ContentError(App::contentDir() + "/" + rel + ": a template holds exactly one root object, found " + std::to_string(roots.size()));
+    GameObject* g = roots[0].get();
+    cache[path] = std::move(roots[0]);
+    return g;
+}
+
+void ContentLoader::clearTemplates() { templateCache().clear(); }
+
+namespace {
+std::unique_ptr<GameObject> cloneStructure(const GameObject& src, Remap& remap,
+                                           std::vector<std::pair<Component*, const Component*>>& pairs) {
+    auto g = std::make_unique<GameObject>(src.name);
+    remap.map[&src] = g.get();
+    g->tag = src.tag;
+    g->setLayer(src.layer());
+    g->setActive(src.activeSelf());
+    g->transform().setLocalPosition(src.transform().localPosition());
+    g->transform().setLocalRotation(src.transform().localRotation());
+    g->transform().setLocalScale(src.transform().localScale());
+    for (auto& c : src.components()) {
+        if (c->destroyPending()) continue;
+        const ComponentRegistry::Entry* e = ComponentRegistry::find(*c);
+        if (!e) {
+            Log::error("[Content] Cannot copy component of unregistered type on " + src.name);
+            continue;
+        }
+        auto copy = e->make();
+        copy->setEnabled(c->enabled());
+        Component* raw = g->addComponent(std::move(copy), e->callbacks);
+        remap.map[c.get()] = raw;
+        pairs.emplace_back(raw, c.get());
+    }
+    for (int i = 0; i < src.childCount(); ++i)
+        if (!src.child(i)->destroyPending()) g->adoptChild(cloneStructure(*src.child(i), remap, pairs));
+    return g;
+}
+}  // namespace
+
+std::unique_ptr<GameObject> ContentLoader::copyHierarchy(const GameObject& original) {
+    Remap remap;
+    std::vector<std::pair<Component*, const Component*>> pairs;
+    auto root = cloneStructure(original, remap, pairs);
+    for (auto& [dst, src] : pairs) Fields::copyVisited(*dst, *src, remap);
+    return root;
+}
+
+}  // namespace engine

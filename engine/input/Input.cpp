@@ -1,0 +1,49 @@
+#include "engine/input/Input.h"
+
+#include "engine/time/World.h"
+
+namespace engine {
+
+bool keyFromName(const std::string& name, Key& out) {
+    static const char* names[] = {"space", "e", "b", "s", "escape"};
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i)
+        if (name == names[i]) { out = static_cast<Key>(i); return true; }
+    return false;
+}
+
+void InputState::beginFrame() {
+    frameEvents_.swap(queuedPointer_);
+    queuedPointer_.clear();
+    for (auto& e : frameEvents_) {
+        position_ = e.position;
+        if (e.kind == PointerEvent::Kind::Down) { pressed_ = true; wentDown_ = true; }
+        if (e.kind == PointerEvent::Kind::Up) { pressed_ = false; wentUp_ = true; }
+    }
+    for (auto& k : queuedKeys_) {
+        int i = static_cast<int>(k.key);
+        if (k.down && !held_[i]) down_[i] = true;
+        if (!k.down && held_[i]) up_[i] = true;
+        held_[i] = k.down;
+    }
+    queuedKeys_.clear();
+    frameText_.swap(queuedText_);
+    queuedText_.clear();
+}
+
+void InputState::endFrame() {
+    wentDown_ = wentUp_ = false;
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) down_[i] = up_[i] = false;
+    frameEvents_.clear();
+    frameText_.clear();
+}
+
+Vec2 Input::pointerPosition() { return World::current().input.pointerPosition(); }
+bool Input::pointerPressed() { return World::current().input.pointerPressed(); }
+bool Input::pointerWentDown() { return World::current().input.pointerWentDown(); }
+bool Input::pointerWentUp() { return World::current().input.pointerWentUp(); }
+bool Input::keyDown(Key k) { return World::current().input.keyDown(k); }
+bool Input::keyUp(Key k) { return World::current().input.keyUp(k); }
+bool Input::key(Key k) { return World::current().input.key(k); }
+Vec2 Input::screenSize() { return World::current().input.screenSize; }
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/Json.h"
+
+namespace engine {
+
+bool InputScript::load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot open the input script";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), path, error);
+}
+
+bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
+    events_.clear();
+    next_ = 0;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNo = 0;
+    auto bad = [&](const std::string& why) {
+        error = name + ":" + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        Json j;
+        try {
+            j = Json::parse(line);
+        } catch (const std::exception& e) {
+            return bad(std::string("not valid JSON: ") + e.what());
+        }
+        if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() < 0)
+            return bad("expected {\"frame\": N, ...} with N a whole number from 0");
+        Event e;
+        e.frame = j["frame"].get<long long>();
+        if (j.contains("pointer")) {
+            std::string kind = j["pointer"].is_string() ? j["pointer"].get<std::string>() : "";
+            if (kind == "down") e.pointer = PointerEvent::Kind::Down;
+            else if (kind == "move") e.pointer = PointerEvent::Kind::Move;
+            else if (kind == "up") e.pointer = PointerEvent::Kind::Up;
+            else return bad("\"pointer\" must be \"down\", \"move\" or \"up\"");
+            if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
+                return bad("a pointer event needs numbers \"x\" and \"y\"");
+            e.position = {j["x"].get<float>(), j["y"].get<float>()};
+        } else if (j.contains("key")) {
+            e.isKey = true;
+            std::string k = j["key"].is_string() ? j["key"].get<std::string>() : "";
+            if (!keyFromName(k, e.key)) return bad("\"key\" must be one of space, e, b, s, escape");
+            std::string action = j.contains("action") && j["action"].is_string() ? j["action"].get<std::string>() : "";
+            if (action != "down" && action != "up") return bad("\"action\" must be \"down\" or \"up\"");
+            e.down = action == "down";
+        } else {
+            return bad("expected a \"pointer\" or a \"key\" event");
+        }
+        events_.push_back(e);
+    }
+    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    return true;
+}
+
+void InputScript::feed(long long frame, InputState& input) {
+    while (next_ < events_.size() && events_[next_].frame <= frame) {
+        const Event& e = events_[next_++];
+        if (e.isKey) input.queueKey(e.key, e.down);
+        else input.queuePointer(e.pointer, e.position);
+    }
+}
+
+}  // namespace engine

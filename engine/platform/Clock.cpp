@@ -1,0 +1,53 @@
+#include "engine/platform/Clock.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/time/World.h"
+
+namespace engine {
+namespace {
+bool g_fixed = false;
+int64_t g_startMs = 0;
+double g_startReal = 0;
+
+int64_t daysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<int64_t>(era) * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+}  // namespace
+
+bool Clock::parseIso(const std::string& s, int64_t& out) {
+    int y, mo, d, h, mi, se;
+    char z = 0;
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &se, &z) != 7 || z != 'Z') return false;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 60 || s.size() != 20) return false;
+    out = (daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + se) * 1000;
+    return true;
+}
+
+bool Clock::startAt(const std::string& iso) {
+    int64_t ms;
+    if (!parseIso(iso, ms)) return false;
+    g_fixed = true;
+    g_startMs = ms;
+    g_startReal = World::exists() ? World::current().time.realtimeSinceStartup : 0;
+    return true;
+}
+
+void Clock::useSystemClock() { g_fixed = false; }
+
+int64_t Clock::nowUtcMilliseconds() {
+    if (g_fixed) {
+        double real = World::exists() ? World::current().time.realtimeSinceStartup : g_startReal;
+        return g_startMs + static_cast<int64_t>((real - g_startReal) * 1000.0);
+    }
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/World.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string n) : name(std::move(n)), transform_(*this) {}
+
+GameObject::~GameObject() {
+    // Children first, then components; handles already read as none.
+    life_->target = nullptr;
+    for (auto& c : components_) c->life_->target = nullptr;
+    children_.clear();
+    components_.clear();
+}
+
+void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+Scene* GameObject::scene() const {
+    const GameObject* g = this;
+    while (g->parent_) g = g->parent_;
+    return g->scene_;
+}
+
+
+void GameObject::collectChanges(GameObject& g, bool parentActive, std::vector<GameObject*>& on, std::vector<GameObject*>& off) {
+    bool now = parentActive && g.activeSelf();
+    if (now != g.activeInHierarchy()) (now ? on : off).push_back(&g);
+    g.updateActiveInHierarchy(parentActive);
+    for (int i = 0; i < g.childCount(); ++i) collectChanges(*g.child(i), now, on, off);
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene() != nullptr);
+    std::vector<GameObject*> on, off;
+    collectChanges(*this, parentActive, on, off);
+    if (World::exists()) World::current().objectsActivated(on, off);
+}
+
+
+void GameObject::updateActiveInHierarchy(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (!now && activeInHierarchy_) ++activationEpoch_;
+    activeInHierarchy_ = now;
+}
+
+int GameObject::siblingIndex() const {
+    if (parent_) {
+        for (size_t i = 0; i < parent_->children_.size(); ++i)
+            if (parent_->children_[i].get() == this) return static_cast<int>(i);
+        return 0;
+    }
+    return scene_ ? scene_->indexOf(*this) : 0;
+}
+
+void GameObject::setSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
+    if (&list == &children_) return;
+    int from = siblingIndex();
+    int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (from == to) return;
+    auto self = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, std::move(self));
+}
+
+bool GameObject::isChildOf(const GameObject* ancestor) const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (g == ancestor) return true;
+    return false;
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+    const GameObject* g = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto& ch : g->children_)
+            if (ch->name == part) { next = ch.get(); break; }
+        if (!next) return nullptr;
+        g = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(g);
+}
+
+GameObject* GameObject::adoptChild(std::unique_ptr<GameObject> child) {
+    GameObject* c = child.get();
+    c->parent_ = this;
+    c->scene_ = nullptr;
+    children_.push_back(std::move(child));
+    return c;
+}
+
+std::unique_ptr<GameObject> GameObject::detach() {
+    std::unique_ptr<GameObject> self;
+    if (parent_) {
+        auto& list = parent_->children_;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].get() == this) {
+                self = std::move(list[i]);
+                list.erase(list.begin() + i);
+                break;
+            }
+    } else if (scene_) {
+        self = scene_->release(*this);
+    }
+    parent_ = nullptr;
+    scene_ = nullptr;
+    return self;
+}
+
+void GameObject::attach(std::unique_ptr<GameObject> self, GameObject* parent, Scene* scene, int index) {
+    if (parent) {
+        parent_ = parent;
+        scene_ = nullptr;
+        auto& list = parent->children_;
+        if (index < 0 || index > static_cast<int>(list.size())) list.push_back(std::move(self));
+        else list.insert(list.begin() + index, std::move(self));
+    } else if (scene) {
+        scene->adopt(std::move(self), index);
+    }
+}
+
+void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_ && (newParent || scene_)) return;
+    if (newParent && newParent->isChildOf(this)) return;  // would make a cycle
+    Vec3 pos = transform_.position();
+    Quat rot = transform_.rotation();
+    Vec3 scale = transform_.lossyScale();
+    Scene* targetScene = newParent ? nullptr : scene();
+    if (!newParent && !targetScene && World::exists()) targetScene = World::current().scenes.activeScene();
+    auto self = detach();
+    if (!self) return;  // not owned by anything we know: a bare object is owned by its creator
+    attach(std::move(self), newParent, targetScene);
+    if (worldPositionStays) {
+        transform_.setPosition(pos);
+        transform_.setRotation(rot);
+        Vec3 parentScale = newParent ? newParent->transform().lossyScale() : Vec3(1);
+        transform_.setLocalScale(Vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
+                                      parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
+                                      parentScale.z != 0 ? scale.z / parentScale.z : scale.z));
+    }
+    bool parentActive = newParent ? newParent->activeInHierarchy_ : (scene() != nullptr);
+    std::vector<GameObject*> on, off;
+    collectChanges(*this, parentActive, on, off);
+    if (World::exists()) World::current().objectsActivated(on, off);
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> component, uint8_t callbacks) {
+    Component* c = component.get();
+    c->owner_ = this;
+    c->callbacks_ = callbacks;
+    components_.push_back(std::move(component));
+    if (activeInHierarchy_ && World::exists()) World::current().componentAdded(*c);
+    return c;
+}
+
+// ---- Component ----
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && awoken_; }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (owner_ && owner_->activeInHierarchy() && World::exists()) World::current().componentEnabledChanged(*this);
+}
+
+const std::string& Component::typeName() const { return ComponentRegistry::nameOf(*this); }
+
+RoutineHandle Component::startRoutine(Routine routine) { return World::current().startRoutine(*this, std::move(routine)); }
+void Component::stopRoutine(const RoutineHandle& h) { World::current().stopRoutine(h); }
+void Component::stopAllRoutines() { World::current().stopRoutines(*this); }
+
+}  // namespace engine

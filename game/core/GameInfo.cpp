@@ -1,0 +1,4 @@
+// The game library; its subsystems live in the folders beside this one.
+namespace game {
+const char* kMainSceneName = "MainScene";
+}

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "support/TestWorld.h"
+TEST(Smoke, Frames) { TestWorld t; t.frames(3); EXPECT_EQ(engine::Time::frameCount(), 3); }

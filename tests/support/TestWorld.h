@@ -1,0 +1,14 @@
+#pragma once
+// A world with an empty scene, stepped at 60 frames a second.
+#include "engine/Engine.h"
+
+struct TestWorld {
+    engine::World world;
+    TestWorld() { world.scenes.createScene("Test"); }
+    void frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) world.frame(dt);
+    }
+    engine::GameObject* make(const std::string& name, engine::GameObject* parent = nullptr) {
+        return world.createObject(name, parent);
+    }
+};
