@@ -1,0 +1,26 @@
+#include "engine/window/FrameStats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+void FrameStats::add(double cpuMs, int drawCalls, int triangles) {
+    ++frames_;
+    cpuTotal_ += cpuMs;
+    cpuMax_ = std::max(cpuMax_, cpuMs);
+    drawTotal_ += drawCalls;
+    drawMax_ = std::max(drawMax_, drawCalls);
+    drawLast_ = drawCalls;
+    trianglesLast_ = triangles;
+}
+
+std::string FrameStats::summary(const std::string& label) const {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%s: %lld frames, cpu %.2f ms avg (%.2f max), %.1f draw calls avg (%d max), %d triangles",
+                  label.c_str(), frames_, averageCpuMs(), cpuMax_, averageDrawCalls(), drawMax_, trianglesLast_);
+    return text;
+}
+
+}  // namespace engine
