@@ -178,7 +178,10 @@ void GlUiBatch::drawShape(const Mask& m, bool markUp) {
         drawRaw(v, nv, i, ni);
     };
     const float w = float(width_), h = float(height_);
-    const UiVertex screen[4] = {{{0, 0}, {0, 0}, 0, 0}, {{w, 0}, {0, 0}, 0, 0}, {{w, h}, {0, 0}, 0, 0}, {{0, h}, {0, 0}, 0, 0}};
+    // Opaque: the fragment shader drops transparent pixels, which then would not mark the stencil.
+    const uint32_t opaque = 0xFFFFFFFFu;
+    const UiVertex screen[4] = {{{0, 0}, {0, 0}, opaque, 0}, {{w, 0}, {0, 0}, opaque, 0}, {{w, h}, {0, 0}, opaque, 0},
+                                {{0, h}, {0, 0}, opaque, 0}};
     const uint16_t screenIdx[6] = {0, 1, 2, 0, 2, 3};
     if (!m.inverted) {
         if (markUp) pass(m.vertices.data(), m.vertices.size(), m.indices.data(), m.indices.size(), true, depth);
