@@ -17,7 +17,7 @@ bool FramePresenter::frame(engine::World& world, float dt) {
     Clock::time_point start = Clock::now();
     renderer_.beginFrame(surface_.framebuffer(), size.width, size.height);
     world.frame(dt);
-    renderer_.endFrame();
+    renderer_.endFrame(world);
     double cpuMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
     if (settings_.stats) {
@@ -31,7 +31,7 @@ bool FramePresenter::frame(engine::World& world, float dt) {
         }
     }
     if (!settings_.screenshot.empty() && world.time.frameCount >= settings_.screenshotFrame) {
-        engine::Image image = engine::Screenshot::capture(surface_);
+        engine::Bitmap image = engine::Screenshot::capture(surface_);
         failed_ = !engine::Screenshot::writePng(settings_.screenshot, image);
         return false;
     }

@@ -20,8 +20,8 @@
 
 namespace engine {
 
-Image Screenshot::capture(const RenderSurface& surface) {
-    Image img;
+Bitmap Screenshot::capture(const RenderSurface& surface) {
+    Bitmap img;
     PixelSize size = surface.drawableSize();
     img.width = size.width;
     img.height = size.height;
@@ -45,7 +45,7 @@ Image Screenshot::capture(const RenderSurface& surface) {
     return img;
 }
 
-bool Screenshot::writePng(const std::string& path, const Image& image) {
+bool Screenshot::writePng(const std::string& path, const Bitmap& image) {
     if (image.width <= 0 || image.height <= 0 ||
         !stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
         Log::error("[Screenshot] Cannot write " + path);

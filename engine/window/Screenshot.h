@@ -8,7 +8,7 @@
 
 namespace engine {
 
-struct Image {
+struct Bitmap {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // rows top to bottom
     const uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
@@ -17,9 +17,9 @@ struct Image {
 class Screenshot {
 public:
     // The pixels of the surface's framebuffer as drawn so far (call before present()).
-    static Image capture(const RenderSurface& surface);
+    static Bitmap capture(const RenderSurface& surface);
     // Answers false (and logs why) when the file cannot be written.
-    static bool writePng(const std::string& path, const Image& image);
+    static bool writePng(const std::string& path, const Bitmap& image);
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 
 using engine::Color;
 using engine::GlUiBatch;
-using engine::Image;
+using engine::Bitmap;
 using engine::Vec2;
 
 namespace {
@@ -38,19 +38,19 @@ struct Fixture {
         const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         batch.quad(corners, uvs, c, image);
     }
-    Image finish() {
+    Bitmap finish() {
         batch.end();
         return engine::Screenshot::capture(gl.surface());
     }
 };
 
 // Pixel at x, y counted from the bottom left, like the drawing.
-Rgb at(const Image& img, int x, int y) {
+Rgb at(const Bitmap& img, int x, int y) {
     const uint8_t* p = img.pixel(x, img.height - 1 - y);
     return {p[0], p[1], p[2]};
 }
 
-void expectRgb(const Image& img, int x, int y, Rgb want) {
+void expectRgb(const Bitmap& img, int x, int y, Rgb want) {
     Rgb got = at(img, x, y);
     EXPECT_NEAR(got.r, want.r, 2) << "at " << x << "," << y;
     EXPECT_NEAR(got.g, want.g, 2) << "at " << x << "," << y;
@@ -65,7 +65,7 @@ TEST(GlUiBatch, QuadsOfOneTextureShareADrawCall) {
     ASSERT_TRUE(f.ready);
     f.rect(0, 0, 32, 64, Color(1, 0, 0));
     f.rect(32, 0, 64, 32, Color(0, 1, 0));
-    Image img = f.finish();
+    Bitmap img = f.finish();
     EXPECT_EQ(f.batch.drawCalls(), 1);
     expectRgb(img, 10, 10, {255, 0, 0});
     expectRgb(img, 50, 10, {0, 255, 0});
@@ -81,7 +81,7 @@ TEST(GlUiBatch, ATextureChangeStartsANewBatchAndTintsTheImage) {
     f.rect(0, 0, 32, 32, Color(1, 1, 1));
     f.rect(32, 0, 64, 32, Color(1, 1, 1, 0.5f), &blue);
     f.rect(0, 32, 32, 64, Color(1, 1, 1));
-    Image img = f.finish();
+    Bitmap img = f.finish();
     EXPECT_EQ(f.batch.drawCalls(), 3);
     expectRgb(img, 40, 10, {0, 0, 128});  // half-transparent blue over black
 }
@@ -113,7 +113,7 @@ TEST(GlUiBatch, MasksClipInsideOutsideAndNested) {
         f.batch.popMask();
         if (c.nested) f.batch.popMask();
         f.rect(0, 60, 4, 64, Color(0, 0, 1));  // after the masks: drawn anywhere
-        Image img = f.finish();
+        Bitmap img = f.finish();
         expectRgb(img, 32, 32, c.centre);
         expectRgb(img, 4, 4, c.corner);
         expectRgb(img, 20, 32, c.nestedEdge);
@@ -125,7 +125,7 @@ TEST(Screenshot, TheTopOfTheFrameIsTheTopOfTheFile) {
     Fixture f;
     REQUIRE_GL(f.gl);
     f.rect(0, 48, 64, 64, Color(1, 0, 0));  // a band along the top of the screen
-    Image img = f.finish();
+    Bitmap img = f.finish();
     const uint8_t* top = img.pixel(5, 2);
     const uint8_t* bottom = img.pixel(5, 60);
     EXPECT_EQ(top[0], 255);
@@ -134,7 +134,7 @@ TEST(Screenshot, TheTopOfTheFrameIsTheTopOfTheFile) {
 
     std::string path = (std::filesystem::temp_directory_path() / "fd_screenshot_test.png").string();
     ASSERT_TRUE(engine::Screenshot::writePng(path, img));
-    Image back;
+    Bitmap back;
     ASSERT_TRUE(readPng(path, back));
     EXPECT_EQ(back.width, 64);
     EXPECT_EQ(back.rgba, img.rgba);

@@ -13,7 +13,7 @@
 #pragma GCC diagnostic pop
 #endif
 
-bool readPng(const std::string& path, engine::Image& out) {
+bool readPng(const std::string& path, engine::Bitmap& out) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) return false;

@@ -5,4 +5,4 @@
 #include "engine/window/Screenshot.h"
 
 // Answers false when the file is missing or not an image.
-bool readPng(const std::string& path, engine::Image& out);
+bool readPng(const std::string& path, engine::Bitmap& out);

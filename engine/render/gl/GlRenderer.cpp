@@ -9,7 +9,9 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init() {
     atlas_ = std::make_unique<GlyphAtlas>();
-    return ui_.init();
+    if (!ui_.init()) return false;
+    uiRenderer_ = std::make_unique<GlUiRenderer>(ui_, *atlas_);
+    return true;
 }
 
 void GlRenderer::beginFrame(unsigned framebuffer, int width, int height) {
@@ -29,7 +31,8 @@ void GlRenderer::beginFrame(unsigned framebuffer, int width, int height) {
     atlas_->beginFrame();
 }
 
-void GlRenderer::endFrame() {
+void GlRenderer::endFrame(World& world) {
+    uiRenderer_->render(world, width_, height_);
     drawCalls_ += ui_.drawCalls();
 }
 

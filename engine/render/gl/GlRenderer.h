@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "engine/render/gl/GlUiBatch.h"
+#include "engine/render/gl/GlUiRenderer.h"
 #include "engine/render/gl/GlyphAtlas.h"
 
 namespace engine {
+
+class World;
 
 class GlRenderer {
 public:
@@ -17,8 +20,8 @@ public:
 
     // Before the world's frame: where to draw and how large it is.
     void beginFrame(unsigned framebuffer, int width, int height);
-    // After the world's frame: finishes what the frame queued.
-    void endFrame();
+    // After the world's frame: draws the canvases over the 3D view.
+    void endFrame(World& world);
 
     int drawCalls() const { return drawCalls_; }
     int triangles() const { return triangles_; }
@@ -28,6 +31,7 @@ public:
 private:
     std::unique_ptr<GlyphAtlas> atlas_;
     GlUiBatch ui_;
+    std::unique_ptr<GlUiRenderer> uiRenderer_;
     unsigned framebuffer_ = 0;
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0, triangles_ = 0;

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace engine {
@@ -81,13 +83,15 @@ bool GlUiBatch::init() {
     return true;
 }
 
-void GlUiBatch::begin(int width, int height, const GlTexture* atlas) {
+void GlUiBatch::begin(int width, int height, GlyphAtlas* atlas) {
     width_ = width;
     height_ = height;
     atlas_ = atlas;
     image_ = nullptr;
     masks_.clear();
     recordingMask_ = false;
+    clipped_ = false;
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -142,10 +146,29 @@ void GlUiBatch::drawRaw(const UiVertex* v, size_t vertexCount, const uint16_t* i
 void GlUiBatch::flush() {
     if (indices_.empty()) return;
     (image_ ? image_ : &white_)->bind(0);
-    if (atlas_) atlas_->bind(1);
+    if (atlas_) {
+        atlas_->flush();  // glyphs rasterised since the last batch
+        atlas_->texture().bind(1);
+    }
     drawRaw(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
     vertices_.clear();
     indices_.clear();
+}
+
+void GlUiBatch::setClip(const Vec4* rect) {
+    bool on = rect != nullptr;
+    if (on == clipped_ && (!on || *rect == clip_)) return;
+    flush();
+    clipped_ = on;
+    if (!on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    clip_ = *rect;
+    glEnable(GL_SCISSOR_TEST);
+    auto x0 = static_cast<GLint>(std::floor(rect->x)), y0 = static_cast<GLint>(std::floor(rect->y));
+    auto x1 = static_cast<GLint>(std::ceil(rect->x + rect->z)), y1 = static_cast<GLint>(std::ceil(rect->y + rect->w));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void GlUiBatch::beginMask() {
@@ -220,6 +243,8 @@ void GlUiBatch::end() {
     flush();
     masks_.clear();  // the stencil is cleared at the next begin()
     recordingMask_ = false;
+    clipped_ = false;
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindVertexArray(0);

@@ -10,6 +10,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTexture.h"
+#include "engine/render/gl/GlyphAtlas.h"
 
 namespace engine {
 
@@ -28,8 +29,8 @@ public:
     GlUiBatch& operator=(const GlUiBatch&) = delete;
 
     bool init();
-    // Starts the 2D pass over a target of this size; `atlas` is the glyph texture.
-    void begin(int width, int height, const GlTexture* atlas);
+    // Starts the 2D pass over a target of this size; glyph quads sample `atlas` (may be none).
+    void begin(int width, int height, GlyphAtlas* atlas);
     // A convex polygon (fan from the first vertex), 3 to 64 vertices. image: null draws white.
     void polygon(const UiVertex* vertices, int count, const GlTexture* image);
     // Quad with corners bottom-left, bottom-right, top-right, top-left.
@@ -40,6 +41,8 @@ public:
     void endMask(bool inverted = false);
     // Removes the last mask, drawing its shape again to undo its stencil marks.
     void popMask();
+    // Clips what follows to a screen rectangle (none: no clip).
+    void setClip(const Vec4* rect);
     // Draws what is pending and restores the state a 3D pass expects.
     void end();
     int drawCalls() const { return drawCalls_; }
@@ -60,12 +63,14 @@ private:
     GlProgram program_;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     GlTexture white_;
-    const GlTexture* atlas_ = nullptr;
+    GlyphAtlas* atlas_ = nullptr;
     const GlTexture* image_ = nullptr;
     std::vector<UiVertex> vertices_;
     std::vector<uint16_t> indices_;
     std::vector<Mask> masks_;
     bool recordingMask_ = false;
+    bool clipped_ = false;
+    Vec4 clip_{0, 0, 0, 0};
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0;
 };

@@ -14,9 +14,9 @@ namespace engine {
 
 GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(new uint8_t[static_cast<size_t>(size) * size]) {
     std::memset(pixels_.get(), 0, static_cast<size_t>(size_) * size_);
-    texture_.create(size_, size_, GlTexture::Format::R8, pixels_.get());
-    dirtyTop_ = size_;
-    dirtyBottom_ = 0;
+    // The texture is made at the first flush, so that layout works without a GL context.
+    dirtyTop_ = 0;
+    dirtyBottom_ = size_;
     if (TTF_WasInit() || TTF_Init() == 0) ttfInit_ = true;
     else Log::error(std::string("[GlyphAtlas] SDL_ttf does not start: ") + TTF_GetError());
 }
@@ -152,6 +152,12 @@ void GlyphAtlas::beginFrame() {
 }
 
 void GlyphAtlas::flush() {
+    if (!texture_.valid()) {
+        texture_.create(size_, size_, GlTexture::Format::R8, pixels_.get());
+        dirtyTop_ = size_;
+        dirtyBottom_ = 0;
+        return;
+    }
     if (dirtyTop_ >= dirtyBottom_) return;
     texture_.update(0, dirtyTop_, size_, dirtyBottom_ - dirtyTop_, &pixels_[static_cast<size_t>(dirtyTop_) * size_]);
     dirtyTop_ = size_;
