@@ -1,6 +1,7 @@
 #pragma once
 // Everything game code usually needs from the engine core.
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/content/Fields.h"
 #include "engine/content/ReactionList.h"
 #include "engine/input/Input.h"
