@@ -2,13 +2,13 @@
 // Draws a sprite on a quad in its object's XY plane, tinted by `color`. Sprites are always drawn
 // with the transparent things, ordered by sortingOrder, then from far to near.
 #include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/RenderSprite.h"
 
 namespace engine {
 
 class SpriteRenderer : public Renderer {
 public:
-    std::shared_ptr<Sprite> sprite;
+    std::shared_ptr<RenderSprite> sprite;
     Color color = Color::white();
     bool flipX = false;
     bool flipY = false;
