@@ -10,14 +10,23 @@ using Clock = std::chrono::steady_clock;
 FramePresenter::FramePresenter(engine::RenderSurface& surface, Settings settings)
     : surface_(surface), settings_(std::move(settings)) {}
 
-bool FramePresenter::init() { return renderer_.init(); }
+FramePresenter::~FramePresenter() {
+    if (world_) renderer_.detach(*world_);
+}
+
+bool FramePresenter::init(engine::World& world) {
+    if (!renderer_.init()) return false;
+    world_ = &world;
+    renderer_.attach(world);
+    return true;
+}
 
 bool FramePresenter::frame(engine::World& world, float dt) {
     engine::PixelSize size = surface_.drawableSize();
     Clock::time_point start = Clock::now();
     renderer_.beginFrame(surface_.framebuffer(), size.width, size.height);
     world.frame(dt);
-    renderer_.endFrame(world);
+    renderer_.endFrame();
     double cpuMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
     if (settings_.stats) {

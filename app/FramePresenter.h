@@ -22,8 +22,10 @@ public:
     };
 
     FramePresenter(engine::RenderSurface& surface, Settings settings);
-    // Compiles the renderer's shaders. Answers false when it cannot draw.
-    bool init();
+    ~FramePresenter();
+    // Compiles the renderer's shaders and makes it the world's render backend. Answers false
+    // when it cannot draw.
+    bool init(engine::World& world);
     // One frame of the world, drawn. Answers false when the run should end (screenshot written,
     // or it could not be written: then `failed()` is true).
     bool frame(engine::World& world, float dt);
@@ -39,4 +41,5 @@ private:
     engine::FrameStats total_, second_;
     std::chrono::steady_clock::time_point secondStart_ = std::chrono::steady_clock::now();
     bool failed_ = false;
+    engine::World* world_ = nullptr;
 };

@@ -24,7 +24,7 @@ int runWindowed(const Options& o) {
         return 1;
     }
     FramePresenter presenter(*window, {o.screenshot, o.screenshotFrame, o.stats, true});
-    if (!presenter.init()) return 1;
+    if (!presenter.init(world)) return 1;
     engine::EventPump pump(window.get());
     pump.updateSizes(world);
     engine::FramePacer pacer;

@@ -39,7 +39,7 @@ int runHeadless(const Options& o) {
             {static_cast<int>(world.input.screenSize.x), static_cast<int>(world.input.screenSize.y)}, why);
         if (surface) {
             presenter = std::make_unique<FramePresenter>(*surface, FramePresenter::Settings{o.screenshot, o.screenshotFrame, o.stats, false});
-            if (!presenter->init()) return 1;
+            if (!presenter->init(world)) return 1;
         } else if (!o.screenshot.empty()) {
             engine::Log::error("No offscreen GL context for --screenshot: " + why);
             return 3;

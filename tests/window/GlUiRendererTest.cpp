@@ -52,7 +52,7 @@ struct UiScene : TestWorld {
     Bitmap frame() {
         renderer.beginFrame(gl.surface().framebuffer(), kSize, kSize);
         frames(1);
-        renderer.endFrame(world);
+        renderer.endFrame();
         return Screenshot::capture(gl.surface());
     }
 };
@@ -99,7 +99,7 @@ TEST(GlUiRenderer, ColourRectanglesSpritesAndFills) {
     expectColor(img, 125, 45, Color(0, 1, 0));
     expectColor(img, 125, 5, Color(0, 0, 1));
     expectColor(img, 25, 125, Color(1, 1, 0));
-    expectColor(img, 75, 125, Color(0.2f, 0.3f, 0.4f));  // the unfilled half shows the clear colour
+    expectColor(img, 75, 125, Color::black());  // the unfilled half: no camera, so a black frame
     EXPECT_LE(s.renderer.drawCalls(), 3);
 }
 
@@ -148,7 +148,7 @@ TEST(GlUiRenderer, TextDrawsInsideItsRectangleWhereItIsAligned) {
         t->fontSize = 40;
         t->alignment = c.alignment;
         Bitmap img = s.frame();
-        Color clear(0.2f, 0.3f, 0.4f);
+        Color clear = Color::black();
         EXPECT_GT(inked(img, c.inked, clear), 100) << static_cast<int>(c.alignment);
         EXPECT_EQ(inked(img, c.empty, clear), 0) << static_cast<int>(c.alignment);
     }

@@ -70,15 +70,15 @@ bool GlUiBatch::init() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    const auto stride = static_cast<GLsizei>(sizeof(GlUiVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlUiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlUiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GlUiVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, glyph)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlUiVertex, glyph)));
     glBindVertexArray(0);
     return true;
 }
@@ -109,7 +109,7 @@ void GlUiBatch::begin(int width, int height, GlyphAtlas* atlas) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
 }
 
-void GlUiBatch::polygon(const UiVertex* v, int count, const GlTexture* image) {
+void GlUiBatch::polygon(const GlUiVertex* v, int count, const GlTexture* image) {
     if (count < 3 || count > 64) return;
     if (recordingMask_) {
         Mask& m = masks_.back();
@@ -131,13 +131,13 @@ void GlUiBatch::polygon(const UiVertex* v, int count, const GlTexture* image) {
 
 void GlUiBatch::quad(const Vec2 corners[4], const Vec2 uvs[4], Color color, const GlTexture* image, bool glyph) {
     uint32_t c = pack(color);
-    UiVertex v[4];
+    GlUiVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], c, glyph ? 1.0f : 0.0f};
     polygon(v, 4, glyph ? nullptr : image);
 }
 
-void GlUiBatch::drawRaw(const UiVertex* v, size_t vertexCount, const uint16_t* i, size_t indexCount) {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(UiVertex)), v, GL_STREAM_DRAW);
+void GlUiBatch::drawRaw(const GlUiVertex* v, size_t vertexCount, const uint16_t* i, size_t indexCount) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(GlUiVertex)), v, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint16_t)), i, GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
@@ -195,7 +195,7 @@ void GlUiBatch::drawShape(const Mask& m, bool markUp) {
     const auto depth = static_cast<GLint>(masks_.size()) - 1;
     glEnable(GL_STENCIL_TEST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    auto pass = [&](const UiVertex* v, size_t nv, const uint16_t* i, size_t ni, bool up, GLint from) {
+    auto pass = [&](const GlUiVertex* v, size_t nv, const uint16_t* i, size_t ni, bool up, GLint from) {
         glStencilFunc(GL_EQUAL, from, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, up ? GL_INCR : GL_DECR);
         drawRaw(v, nv, i, ni);
@@ -203,7 +203,7 @@ void GlUiBatch::drawShape(const Mask& m, bool markUp) {
     const float w = float(width_), h = float(height_);
     // Opaque: the fragment shader drops transparent pixels, which then would not mark the stencil.
     const uint32_t opaque = 0xFFFFFFFFu;
-    const UiVertex screen[4] = {{{0, 0}, {0, 0}, opaque, 0}, {{w, 0}, {0, 0}, opaque, 0}, {{w, h}, {0, 0}, opaque, 0},
+    const GlUiVertex screen[4] = {{{0, 0}, {0, 0}, opaque, 0}, {{w, 0}, {0, 0}, opaque, 0}, {{w, h}, {0, 0}, opaque, 0},
                                 {{0, h}, {0, 0}, opaque, 0}};
     const uint16_t screenIdx[6] = {0, 1, 2, 0, 2, 3};
     if (!m.inverted) {

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-struct UiVertex {
+struct GlUiVertex {
     Vec2 position;
     Vec2 uv;
     uint32_t color;  // RGBA8, straight alpha
@@ -32,7 +32,7 @@ public:
     // Starts the 2D pass over a target of this size; glyph quads sample `atlas` (may be none).
     void begin(int width, int height, GlyphAtlas* atlas);
     // A convex polygon (fan from the first vertex), 3 to 64 vertices. image: null draws white.
-    void polygon(const UiVertex* vertices, int count, const GlTexture* image);
+    void polygon(const GlUiVertex* vertices, int count, const GlTexture* image);
     // Quad with corners bottom-left, bottom-right, top-right, top-left.
     void quad(const Vec2 corners[4], const Vec2 uvs[4], Color color, const GlTexture* image, bool glyph = false);
     // Geometry until endMask() writes the stencil instead of colour.
@@ -51,21 +51,21 @@ public:
 
 private:
     struct Mask {
-        std::vector<UiVertex> vertices;
+        std::vector<GlUiVertex> vertices;
         std::vector<uint16_t> indices;
         bool inverted = false;
     };
     void flush();
     void contentStencil();
     void drawShape(const Mask& m, bool markUp);
-    void drawRaw(const UiVertex* v, size_t vertexCount, const uint16_t* i, size_t indexCount);
+    void drawRaw(const GlUiVertex* v, size_t vertexCount, const uint16_t* i, size_t indexCount);
 
     GlProgram program_;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     GlTexture white_;
     GlyphAtlas* atlas_ = nullptr;
     const GlTexture* image_ = nullptr;
-    std::vector<UiVertex> vertices_;
+    std::vector<GlUiVertex> vertices_;
     std::vector<uint16_t> indices_;
     std::vector<Mask> masks_;
     bool recordingMask_ = false;

@@ -4,42 +4,40 @@
 
 #include "engine/platform/App.h"
 #include "engine/render/gl/TextLayout.h"
-#include "engine/render/gl/UiGeometry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/World.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 namespace {
 
 constexpr long long kSpriteIdleFrames = 600;  // textures of sprites unseen this long are dropped
 
-Vec2 screenOf(const Mat4& toWorld, const UiProjector& p, Vec2 local) {
-    return p.toScreen(Vec3(toWorld * Vec4(local.x, local.y, 0, 1)));
-}
-
-void applyClip(GlUiBatch& batch, const UiNodeState& state) {
-    if (!state.clipped) {
-        batch.setClip(nullptr);
-        return;
-    }
-    Vec4 r(state.clip.x, state.clip.y, state.clip.width, state.clip.height);
-    batch.setClip(&r);
-}
-
 }  // namespace
 
-void GlUiRenderer::render(World& world, int width, int height) {
+GlUiRenderer::GlUiRenderer(GlUiBatch& batch, GlyphAtlas& atlas)
+    : batch_(batch), atlas_(atlas), list_(std::make_unique<UiDrawList>()) {}
+
+GlUiRenderer::~GlUiRenderer() = default;
+
+void GlUiRenderer::render(int width, int height) {
+    list_->build();
+    draw(*list_, width, height);
+}
+
+void GlUiRenderer::draw(const UiDrawList& list, int width, int height) {
     ++frame_;
-    elements_ = 0;
-    if (UiSystem* ui = world.findSystem<UiSystem>()) {
+    items_ = 0;
+    lenses_.clear();
+    if (!list.items().empty()) {
         batch_.begin(width, height, &atlas_);
-        for (Canvas* c : ui->drawingOrder()) renderCanvas(*c);
+        for (const UiDrawItem& item : list.items()) {
+            applyClip(item);
+            switch (item.kind) {
+                case UiDrawItem::Kind::Image: drawImage(list, item); break;
+                case UiDrawItem::Kind::Text: drawText(item); break;
+                case UiDrawItem::Kind::SoftMask: drawSoftMask(list, item); break;
+            }
+        }
         batch_.end();
     }
     for (auto it = sprites_.begin(); it != sprites_.end();) {
@@ -48,14 +46,21 @@ void GlUiRenderer::render(World& world, int width, int height) {
     }
 }
 
-void GlUiRenderer::renderCanvas(Canvas& canvas) {
-    UiProjector projector(canvas);
-    UiTree::walk(canvas, [&](GameObject& g, const UiNodeState& state) {
-        if (state.alpha <= 0.0f) return;
-        if (auto* image = g.getComponent<Image>(); image && image->enabled()) drawImage(*image, state, projector);
-        if (auto* text = g.getComponent<Text>(); text && text->enabled()) drawText(*text, state, projector);
-    });
-    batch_.setClip(nullptr);
+Vec2 GlUiRenderer::toScreen(const UiDrawItem& item, const Vec3& world) const {
+    if (!item.camera) return Vec2(world);
+    auto it = lenses_.find(item.camera);
+    if (it == lenses_.end())
+        it = const_cast<GlUiRenderer*>(this)->lenses_.emplace(item.camera, std::make_unique<CameraLens>(CameraLens::of(*item.camera))).first;
+    return Vec2(it->second->worldToScreen(world));
+}
+
+void GlUiRenderer::applyClip(const UiDrawItem& item) {
+    if (!item.clipped) {
+        batch_.setClip(nullptr);
+        return;
+    }
+    Vec4 r(item.clip.x, item.clip.y, item.clip.width, item.clip.height);
+    batch_.setClip(&r);
 }
 
 const GlTexture* GlUiRenderer::spriteTexture(const Sprite& sprite) {
@@ -65,33 +70,25 @@ const GlTexture* GlUiRenderer::spriteTexture(const Sprite& sprite) {
     SpriteEntry& e = sprites_[sprite.id];
     e.lastUsed = frame_;
     if (!e.texture) {
-        // Sprite rows run from the top; textures here keep v = 0 at the bottom.
-        std::vector<uint8_t> flipped(sprite.pixels.size());
-        size_t row = static_cast<size_t>(sprite.width) * 4;
-        for (int y = 0; y < sprite.height; ++y)
-            std::copy_n(&sprite.pixels[y * row], row, &flipped[(sprite.height - 1 - y) * row]);
+        // Rows from the top, as the draw list's uv (0,0) is the top-left pixel.
         e.texture = std::make_unique<GlTexture>();
-        e.texture->create(sprite.width, sprite.height, GlTexture::Format::Rgba8, flipped.data(), false, true);
+        e.texture->create(sprite.width, sprite.height, GlTexture::Format::Rgba8, sprite.pixels.data(), false, true);
     }
     return e.texture.get();
 }
 
-void GlUiRenderer::drawImage(const Image& image, const UiNodeState& state, const UiProjector& projector) {
-    Color c = image.drawColor(state.alpha);
-    if (c.a <= 0.0f) return;
-    std::vector<UiPolygon> polygons = UiGeometry::of(image);
-    if (polygons.empty()) return;
-    const GlTexture* texture = image.sprite ? spriteTexture(*image.sprite) : nullptr;
-    Mat4 toWorld = image.rectTransform().localToWorld();
-    applyClip(batch_, state);
-    uint32_t packed = GlUiBatch::pack(c);
-    UiVertex v[64];
-    for (const UiPolygon& poly : polygons) {
-        int n = static_cast<int>(std::min<size_t>(poly.positions.size(), 64));
-        for (int i = 0; i < n; ++i) v[i] = {screenOf(toWorld, projector, poly.positions[i]), poly.uvs[i], packed, 0};
-        batch_.polygon(v, n, texture);
+void GlUiRenderer::drawImage(const UiDrawList& list, const UiDrawItem& item) {
+    const GlTexture* texture = item.sprite ? spriteTexture(*item.sprite) : nullptr;
+    const auto& vertices = list.vertices();
+    GlUiVertex tri[3];
+    for (uint32_t i = 0; i + 2 < item.vertexCount; i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const UiVertex& v = vertices[item.firstVertex + i + k];
+            tri[k] = {toScreen(item, v.position), v.uv, GlUiBatch::pack(v.color), 0};
+        }
+        batch_.polygon(tri, 3, texture);
     }
-    ++elements_;
+    ++items_;
 }
 
 std::string GlUiRenderer::fontPath(const std::string& name) const {
@@ -100,40 +97,71 @@ std::string GlUiRenderer::fontPath(const std::string& name) const {
     return App::contentDir() + "/" + name;
 }
 
-void GlUiRenderer::drawText(const Text& text, const UiNodeState& state, const UiProjector& projector) {
-    if (text.text.empty() || text.fontSize <= 0) return;
-    const RectTransform& rt = text.rectTransform();
-    Rect r = rt.rect();
-    if (r.width <= 0 && text.wrap) return;
-    Mat4 toWorld = rt.localToWorld();
-    // Screen pixels per local unit, from the rectangle's projected width (height when flat).
-    Vec2 origin = screenOf(toWorld, projector, r.min());
-    float ppu = r.width > 0 ? glm::length(screenOf(toWorld, projector, {r.xMax(), r.y}) - origin) / r.width : 0;
-    if (ppu <= 0 && r.height > 0) ppu = glm::length(screenOf(toWorld, projector, {r.x, r.yMax()}) - origin) / r.height;
+void GlUiRenderer::drawText(const UiDrawItem& item) {
+    const Rect& r = item.localRect;
+    if (item.fontSize <= 0 || (r.width <= 0 && r.height <= 0)) return;
+    // Screen pixels per local unit from the rectangle as drawn (this also covers camera canvases).
+    float ppu = 0;
+    if (r.width > 0) ppu = glm::length(item.screenCorners[3] - item.screenCorners[0]) / r.width;
+    else ppu = glm::length(item.screenCorners[1] - item.screenCorners[0]) / r.height;
     if (!(ppu > 0)) return;
-    int pixelSize = static_cast<int>(std::lround(text.fontSize * ppu));
+    int pixelSize = static_cast<int>(std::lround(item.fontSize * ppu));
     if (pixelSize < 2) return;
-    int font = atlas_.font(fontPath(text.font), pixelSize);
+    const auto* text = dynamic_cast<const Text*>(item.graphic);
+    int font = atlas_.font(fontPath(text ? text->font : std::string()), pixelSize);
     if (!font) return;
-    // Layout happens in screen pixels at the raster size, then maps back into the rectangle.
+    bool wrap = text ? text->wrap : true;
+    Vec2 align = text ? text->alignmentFactor() : Vec2(0.5f, 0.5f);
+    float lineSpacing = text ? text->lineSpacing : 1.0f;
+    TextBlock block = TextLayout::layout(atlas_, font, item.runs, r.size() * ppu, align, wrap, lineSpacing);
+    // Layout ran in screen pixels at the raster size; map each glyph back into the rectangle.
     const float unitsPerPixel = 1.0f / ppu;
-    TextBlock block = TextLayout::layout(atlas_, font, text.runs(), r.size() * ppu, text.alignmentFactor(), text.wrap,
-                                         text.lineSpacing);
-    if (block.glyphs.empty()) return;
-    applyClip(batch_, state);
-    Color tint = text.tint;
+    auto screen = [&](Vec2 local) { return toScreen(item, Vec3(item.localToWorld * Vec4(local.x, local.y, 0, 1))); };
     for (const PlacedGlyph& pg : block.glyphs) {
-        Color c(pg.color.r * tint.r, pg.color.g * tint.g, pg.color.b * tint.b, pg.color.a * tint.a * state.alpha);
-        if (c.a <= 0.0f) continue;
+        if (pg.color.a <= 0.0f) continue;
         Vec2 p0 = r.min() + pg.box.min() * unitsPerPixel;
         Vec2 p1 = r.min() + pg.box.max() * unitsPerPixel;
-        const Vec2 corners[4] = {screenOf(toWorld, projector, p0), screenOf(toWorld, projector, {p1.x, p0.y}),
-                                 screenOf(toWorld, projector, p1), screenOf(toWorld, projector, {p0.x, p1.y})};
+        const Vec2 corners[4] = {screen(p0), screen({p1.x, p0.y}), screen(p1), screen({p0.x, p1.y})};
         const Glyph& g = *pg.glyph;
         const Vec2 uvs[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
-        batch_.quad(corners, uvs, c, nullptr, true);
+        batch_.quad(corners, uvs, pg.color, nullptr, true);
     }
-    ++elements_;
+    ++items_;
+}
+
+void GlUiRenderer::drawSoftMask(const UiDrawList& list, const UiDrawItem& item) {
+    if (!item.hasHole) {
+        drawImage(list, item);
+        return;
+    }
+    // The hole in screen pixels, and the same grown by the feather.
+    const float s = std::max(0.0f, item.softnessPixels);
+    Vec2 h[4], o[4];
+    for (int i = 0; i < 4; ++i) h[i] = toScreen(item, item.holeCorners[i]);
+    // Corners are lower-left, upper-left, upper-right, lower-right; grow each away from the centre.
+    Vec2 centre = (h[0] + h[1] + h[2] + h[3]) * 0.25f;
+    for (int i = 0; i < 4; ++i) {
+        Vec2 d = h[i] - centre;
+        Vec2 dir(d.x < 0 ? -1.0f : 1.0f, d.y < 0 ? -1.0f : 1.0f);
+        o[i] = h[i] + dir * s;
+    }
+    uint32_t dark = GlUiBatch::pack(item.color);
+    uint32_t none = GlUiBatch::pack(item.color.withAlpha(0));
+    const Vec2 zero(0, 0);
+    batch_.beginMask();
+    GlUiVertex grown[4];
+    for (int i = 0; i < 4; ++i) grown[i] = {o[i], zero, dark, 0};
+    batch_.polygon(grown, 4, nullptr);
+    batch_.endMask(true);  // the layer draws everywhere but the (grown) hole
+    drawImage(list, item);
+    batch_.popMask();
+    if (s <= 0) return;
+    // The feather: from the full layer at the grown edge to nothing at the hole's edge.
+    for (int i = 0; i < 4; ++i) {
+        int j = (i + 1) % 4;
+        GlUiVertex band[4] = {{o[i], zero, dark, 0}, {o[j], zero, dark, 0}, {h[j], zero, none, 0}, {h[i], zero, none, 0}};
+        batch_.polygon(band, 4, nullptr);
+    }
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
-// Draws the canvases over the 3D view, bottom canvas first: images (simple, sliced, filled),
-// plain colour rectangles and text, faded by their groups and clipped by rectangular masks.
+// Draws the UI draw list over the 3D view: image triangles (sprites or plain colour), text laid
+// out through the glyph atlas, soft masks (a dark layer whose hole is cut with the stencil and
+// feathered), each clipped by its rectangular masks. Everything becomes screen pixels: overlay
+// canvases already are, camera and world canvases are projected through their camera.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,32 +11,35 @@
 #include "engine/render/gl/GlTexture.h"
 #include "engine/render/gl/GlUiBatch.h"
 #include "engine/render/gl/GlyphAtlas.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
-class Canvas;
+// Declared only: the UI headers stay out of the files that see the render model's types.
 class GameObject;
-class Image;
 class Sprite;
-class Text;
-class World;
-struct UiNodeState;
-struct UiProjector;
+class UiDrawList;
+struct CameraLens;
+struct UiDrawItem;
 
 class GlUiRenderer {
 public:
-    GlUiRenderer(GlUiBatch& batch, GlyphAtlas& atlas) : batch_(batch), atlas_(atlas) {}
+    GlUiRenderer(GlUiBatch& batch, GlyphAtlas& atlas);
+    ~GlUiRenderer();
 
-    // Draws every canvas of the world into the bound framebuffer of this size.
-    void render(World& world, int width, int height);
-    // Draws one canvas batch (a root canvas, or a nested one that sorts itself).
-    void renderCanvas(Canvas& canvas);
-    // Elements drawn in the last render (images and texts with something to show).
-    int elementsDrawn() const { return elements_; }
+    // Builds the world's UI draw list and draws it into the bound framebuffer of this size.
+    void render(int width, int height);
+    // Draws a list already built.
+    void draw(const UiDrawList& list, int width, int height);
+    // Items drawn in the last frame.
+    int itemsDrawn() const { return items_; }
 
 private:
-    void drawImage(const Image& image, const UiNodeState& state, const UiProjector& projector);
-    void drawText(const Text& text, const UiNodeState& state, const UiProjector& projector);
+    void drawImage(const UiDrawList& list, const UiDrawItem& item);
+    void drawText(const UiDrawItem& item);
+    void drawSoftMask(const UiDrawList& list, const UiDrawItem& item);
+    void applyClip(const UiDrawItem& item);
+    Vec2 toScreen(const UiDrawItem& item, const Vec3& world) const;
     const GlTexture* spriteTexture(const Sprite& sprite);
     std::string fontPath(const std::string& name) const;
 
@@ -44,9 +49,11 @@ private:
     };
     GlUiBatch& batch_;
     GlyphAtlas& atlas_;
+    std::unique_ptr<UiDrawList> list_;
     std::unordered_map<uint64_t, SpriteEntry> sprites_;
+    std::unordered_map<const GameObject*, std::unique_ptr<CameraLens>> lenses_;  // this frame's cameras
     long long frame_ = 0;
-    int elements_ = 0;
+    int items_ = 0;
 };
 
 }  // namespace engine
