@@ -1,6 +1,7 @@
 #include "app/WindowedRun.h"
 
 #include "app/FramePresenter.h"
+#include "app/GameStart.h"
 #include "engine/Engine.h"
 #include "engine/window/EventPump.h"
 #include "engine/window/FramePacer.h"
@@ -30,7 +31,7 @@ int runWindowed(const Options& o) {
     engine::FramePacer pacer;
     pacer.configure(window->vsync(), window->refreshRate());
 
-    if (!world.scenes.loadScene("MainScene")) return 1;
+    if (!startGame(world)) return 1;
     while (!world.quitRequested()) {
         pump.poll(world);
         if (world.quitRequested()) break;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/FramePresenter.h"
+#include "app/GameStart.h"
 #include "app/Options.h"
 #include "app/WindowedRun.h"
 #include "engine/Engine.h"
@@ -47,7 +48,7 @@ int runHeadless(const Options& o) {
             engine::Log::warning("No offscreen GL context, --stats counts no draw calls: " + why);
         }
     }
-    if (!world.scenes.loadScene("MainScene")) return 1;
+    if (!startGame(world)) return 1;
     const float dt = 1.0f / 60.0f;
     long long limit = o.frames > 0 ? o.frames : 600;
     if (!o.screenshot.empty() && o.frames <= 0) limit = std::max(limit, o.screenshotFrame);

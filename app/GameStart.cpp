@@ -1,0 +1,5 @@
+#include "app/GameStart.h"
+
+#include "engine/time/World.h"
+
+bool startGame(engine::World& world) { return world.scenes.loadScene("MainScene"); }
