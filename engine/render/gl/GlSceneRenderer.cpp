@@ -68,8 +68,9 @@ void main() {
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        // Wrapped diffuse keeps the shadow side soft, as a casual look wants.
-        float diffuse = max((dot(n, uToLight) + 0.25) / 1.25, 0.0);
+        // Wrapped diffuse keeps the shadow side soft, as a casual look wants; scaled so that a
+        // face toward the light plus the ambient light stays within the material's colour.
+        float diffuse = max((dot(n, uToLight) + 0.25) / 1.25, 0.0) * 0.7;
         vec3 toEye = normalize(uCameraPosition - vWorld);
         float gloss = vEmission.a;
         float specular = gloss > 0.0 ? pow(max(dot(n, normalize(uToLight + toEye)), 0.0), mix(8.0, 96.0, gloss)) * gloss : 0.0;
