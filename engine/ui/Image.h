@@ -23,6 +23,7 @@ public:
 
     // The part of the rectangle the sprite covers (smaller than the rectangle when preserving aspect).
     Rect drawRect() const;
+    Rect drawRect(const Rect& rect, Vec2 pivot) const;
     // Sizes the rectangle to the sprite's pixels.
     void setNativeSize();
 
