@@ -12,7 +12,8 @@ FD_COMPONENT(Image);
 void Image::visit(Fields& f) {
     Graphic::visit(f);
     f("sprite", sprite);
-    f.enumeration("type", type, {"Simple", "Sliced", "Filled"});
+    // "type" names the component in content, so the image type goes by another key.
+    f.enumeration("imageType", type, {"Simple", "Sliced", "Filled"});
     f.enumeration("fillMethod", fillMethod, {"Horizontal", "Vertical", "Radial360"});
     f("fillAmount", fillAmount);
     f("fillOrigin", fillOrigin);
@@ -20,12 +21,13 @@ void Image::visit(Fields& f) {
     f("preserveAspect", preserveAspect);
 }
 
-Rect Image::drawRect() const {
-    Rect r = rectTransform().rect();
+Rect Image::drawRect() const { return drawRect(rectTransform().rect(), rectTransform().pivot()); }
+
+Rect Image::drawRect(const Rect& rect, Vec2 pivot) const {
+    Rect r = rect;
     if (!preserveAspect || !sprite || sprite->width <= 0 || sprite->height <= 0 || r.empty()) return r;
     float spriteAspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
     float rectAspect = r.width / r.height;
-    Vec2 pivot = rectTransform().pivot();
     if (spriteAspect > rectAspect) {
         float h = r.width / spriteAspect;
         r.y += (r.height - h) * pivot.y;
