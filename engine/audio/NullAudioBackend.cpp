@@ -18,7 +18,7 @@ void NullAudioBackend::setVolume(int voice, float volume) {
 bool NullAudioBackend::isPlaying(int voice, double now) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return false;
-    if (it->second.loop || now < it->second.start + it->second.length - 1e-9) return true;
+    if (it->second.loop || now < it->second.start + it->second.length - 1e-6) return true;
     voices_.erase(it);  // ended: forget it
     return false;
 }
