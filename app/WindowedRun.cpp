@@ -2,6 +2,7 @@
 
 #include "app/FramePresenter.h"
 #include "app/GameStart.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
 #include "engine/window/EventPump.h"
 #include "engine/window/FramePacer.h"
@@ -26,6 +27,8 @@ int runWindowed(const Options& o) {
     }
     FramePresenter presenter(*window, {o.screenshot, o.screenshotFrame, o.stats, true});
     if (!presenter.init(world)) return 1;
+    // Sound in a window; without a device the game stays silent (the audio system says so).
+    world.system<engine::AudioSystem>().useDevice();
     engine::EventPump pump(window.get());
     pump.updateSizes(world);
     engine::FramePacer pacer;

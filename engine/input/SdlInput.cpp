@@ -79,6 +79,15 @@ bool SdlInput::handle(const SDL_Event& e, InputState& input) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // Editing keys reach the focused input field as text: '\b' deletes, '\n' ends the edit.
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) {
+                input.queueText("\b");
+                return true;
+            }
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+                input.queueText("\n");
+                return true;
+            }
             Key key;
             if (!keyOf(e.key.keysym.sym, key)) return false;
             if (e.key.repeat) return true;

@@ -1,7 +1,7 @@
 #pragma once
 // Turns SDL input events into the world's InputState: the left mouse button and the first finger
 // on a touch screen are the pointer; space, E, B, S; Escape and the Android back key are the back
-// key; typed text goes to the focused input field.
+// key; typed text goes to the focused input field (Backspace as '\b', Return as '\n').
 //
 // Positions become screen pixels with the origin at the bottom left: mouse coordinates (points)
 // are scaled to the drawable's pixels; touch coordinates (0..1 of the window) likewise.

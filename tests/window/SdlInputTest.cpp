@@ -160,6 +160,10 @@ TEST(SdlInput, TypedTextIsQueued) {
     f.sdl.handle(e, f.input);
     std::snprintf(e.text.text, sizeof e.text.text, "%s", "!");
     f.sdl.handle(e, f.input);
+    f.sdl.handle(key(true, SDLK_BACKSPACE), f.input);
+    f.sdl.handle(key(true, SDLK_BACKSPACE, true), f.input);  // held: it repeats
+    f.sdl.handle(key(false, SDLK_BACKSPACE), f.input);
+    f.sdl.handle(key(true, SDLK_RETURN), f.input);
     f.input.beginFrame();
-    EXPECT_EQ(f.input.textTyped(), "h\xC3\xA9!");
+    EXPECT_EQ(f.input.textTyped(), "h\xC3\xA9!\b\b\n");
 }
