@@ -153,3 +153,29 @@ TEST(GlUiRenderer, TextDrawsInsideItsRectangleWhereItIsAligned) {
         EXPECT_EQ(inked(img, c.empty, clear), 0) << static_cast<int>(c.alignment);
     }
 }
+
+TEST(GlUiRenderer, SoftMaskDimsAllButItsHoleAndFeathersTheEdge) {
+    struct Case {
+        float softness;
+        Color justOutside;  // 5 pixels outside the hole's edge
+    } cases[] = {{0, Color(0.3f, 0.3f, 0.3f)}, {20, Color(0.825f, 0.825f, 0.825f)}};  // a quarter into the feather
+    for (const Case& c : cases) {
+        UiScene s;
+        REQUIRE_GL(s.gl);
+        GameObject* root = s.canvas->gameObject();
+        s.box(root, {0, 0}, {200, 200}, Color::white());
+        GameObject* target = s.element(root, "Target", {60, 60}, {80, 80});
+        SoftMask* mask = s.element(root, "Dim", {0, 0}, {200, 200})->addComponent<SoftMask>();
+        mask->color = Color(0, 0, 0, 0.7f);
+        mask->setSource(target);
+        mask->softness = c.softness;
+        Bitmap img = s.frame();
+        expectColor(img, 100, 100, Color::white());                // the hole
+        expectColor(img, 10, 10, Color(0.3f, 0.3f, 0.3f));        // far from it: dimmed
+        Color edge = at(img, 55, 100);
+        EXPECT_NEAR(edge.r, c.justOutside.r, 0.08f) << "softness " << c.softness;
+        // Without a source there is no hole.
+        mask->setSource(nullptr);
+        expectColor(s.frame(), 100, 100, Color(0.3f, 0.3f, 0.3f));
+    }
+}
