@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/JsonRead.h"
+
 namespace game {
 namespace fs = std::filesystem;
 namespace {
@@ -48,10 +50,11 @@ SaveFile::ReadResult SaveFile::read(const std::string& path) {
         r.state = State::Empty;
         return r;
     }
-    engine::Json doc = engine::Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
+    engine::Json doc;
+    std::string error;
+    if (!engine::json::parse(text, doc, &error)) {
         r.state = State::Damaged;
-        r.problem = "is not valid JSON";
+        r.problem = "is not valid JSON (" + error + ")";
         return r;
     }
     if (!doc.is_object()) {

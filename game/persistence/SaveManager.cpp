@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/JsonRead.h"
 #include "engine/platform/Log.h"
 #include "game/persistence/SaveFile.h"
 
@@ -57,7 +58,7 @@ void SaveManager::Save(std::function<void()> completionHandler) {
         }
     }
     const std::string path = SaveFilePath();
-    const std::string text = doc.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+    const std::string text = engine::json::write(doc);
     if (!damagedFilePending_ || setDamagedFileAside()) {
         std::string reason;
         if (!SaveFile::writeAtomically(path, text, reason))
