@@ -70,9 +70,6 @@ struct Links {
     // UI animation: fade the object's group opacity from `from` to `to` over `duration` seconds.
     static inline std::function<void(engine::GameObject& target, float from, float to, float duration)> PlayOpacity;
 
-    // Empties every entry (tests, and a subsystem that goes away).
-    static void reset();
-
     // Calls `entry` when it is set; answers `fallback` otherwise.
     template <class F, class... A>
     static void call(const F& entry, A&&... args) {
