@@ -1,6 +1,7 @@
 #pragma once
 // Everything game code usually needs from the engine core.
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/content/Fields.h"
 #include "engine/content/ReactionList.h"
 #include "engine/input/Input.h"
@@ -14,5 +15,6 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
+#include "engine/time/RoutineStarter.h"
 #include "engine/time/Time.h"
 #include "engine/time/World.h"

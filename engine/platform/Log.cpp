@@ -19,14 +19,6 @@ LogState& state() {
     static LogState s;
     return s;
 }
-const char* levelName(LogLevel l) {
-    switch (l) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-    }
-    return "";
-}
 }  // namespace
 
 void Log::write(LogLevel level, std::string_view text) {
@@ -35,9 +27,9 @@ void Log::write(LogLevel level, std::string_view text) {
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.toStderr && level >= s.minStderr)
-            std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
         if (s.file) {
-            std::fprintf(s.file, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
+            std::fprintf(s.file, "%.*s\n", static_cast<int>(text.size()), text.data());
             std::fflush(s.file);
         }
         if (s.sinks.empty()) return;

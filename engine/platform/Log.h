@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: information, warning and error lines to stderr and, when set, to a file.
-// The text of a line is exactly what the caller wrote; sinks may be added (tests read them).
+// A line is written exactly as the caller wrote it (no decoration), so logs can be searched for
+// the game's own messages; sinks receive the level too (tests read them).
 #include <functional>
 #include <string>
 #include <string_view>

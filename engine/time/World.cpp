@@ -48,12 +48,13 @@ bool World::exists() { return g_current != nullptr; }
 
 // ---------------------------------------------------------------- frame
 
-void World::frame(float dt) {
+void World::frame(double dt) {
     inFrame_ = true;
     TimeState& t = time;
-    t.unscaledDeltaTime = dt;
-    t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
-    t.time += t.deltaTime;
+    const double step = std::min(dt, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
+    t.unscaledDeltaTime = static_cast<float>(dt);
+    t.deltaTime = static_cast<float>(step);
+    t.time += step;
     t.unscaledTime += dt;
     t.realtimeSinceStartup += dt;
     ++t.frameCount;
@@ -73,7 +74,7 @@ void World::frame(float dt) {
     startQueue_.clear();
 
     // Fixed steps, as many as this frame's game time needs.
-    t.fixedAccumulator += t.deltaTime;
+    t.fixedAccumulator += step;
     while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-9 && t.fixedDeltaTime > 0) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;

@@ -50,7 +50,7 @@ public:
     bool headless = true;
 
     // One frame of `dt` seconds of unscaled time.
-    void frame(float dt);
+    void frame(double dt);
     bool inFrame() const { return inFrame_; }
 
     // The app is paused (sent to the background) or resumed; and quitting.

@@ -5,7 +5,7 @@
 struct TestWorld {
     engine::World world;
     TestWorld() { world.scenes.createScene("Test"); }
-    void frames(int n, float dt = 1.0f / 60.0f) {
+    void frames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) world.frame(dt);
     }
     engine::GameObject* make(const std::string& name, engine::GameObject* parent = nullptr) {
