@@ -6,6 +6,7 @@
 
 #include "core/CoreWorld.h"
 #include "core/Override.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Tween.h"
 #include "engine/platform/Haptics.h"
 #include "game/core/EffectPlayer.h"
@@ -47,12 +48,15 @@ struct Lifecycle {
     engine::GameObject* fail;
     game::EffectPlayer* effect;
     game::EffectPlayer* confetti;
+    engine::ParticleSystem* particles;
 
     explicit Lifecycle(CoreOptions o = {}) : w(o) {
         success = w.t.make("SuccessBanner");
         praise = w.t.make("PraiseBanner");
         fail = w.t.make("FailBanner");
         effect = w.t.make("Sparkles")->addComponent<game::EffectPlayer>();
+        particles = w.t.make("Burst", effect->gameObject())->addComponent<engine::ParticleSystem>();
+        particles->playOnAwake = false;
         confetti = w.t.make("Confetti")->addComponent<game::EffectPlayer>();
         effect->gameObject()->setActive(false);
         confetti->gameObject()->setActive(false);
@@ -174,6 +178,7 @@ TEST(GameController, ACompletionRecordsRewardsAndOffersTheNextLevel) {
     l.w.frames(1);
     EXPECT_TRUE(l.effect->isPlaying());
     EXPECT_TRUE(l.effect->gameObject()->activeSelf());
+    EXPECT_TRUE(l.particles->isPlaying());
     EXPECT_FALSE(l.confetti->isPlaying());
     EXPECT_EQ(engine::Tween::activeCount(), 0);
     l.w.seconds(1.0);
@@ -224,6 +229,17 @@ TEST(GameController, AFailureShowsTheBannerAndTheRetryButtonASecondLater) {
     EXPECT_EQ(l.calls.log, (std::vector<std::string>{"hide SuccessBanner", "hide PraiseBanner", "hide FailBanner",
                                                        "gameplayCompleted false", "text SuccessBanner LEVEL 1 COMPLETED"}));
     EXPECT_TRUE(CoreWorld::shown(l.w.label));
+}
+
+TEST(GameController, TheNextSetupStopsTheEffects) {
+    Lifecycle l;
+    l.raise(LE::LEVEL_COMPLETED);
+    l.w.seconds(0.2);
+    ASSERT_TRUE(l.particles->isPlaying());
+    l.w.next->press();
+    EXPECT_FALSE(l.effect->isPlaying());
+    EXPECT_FALSE(l.particles->isPlaying());
+    EXPECT_FALSE(l.effect->gameObject()->activeSelf());
 }
 
 TEST(GameController, InVideoModeAFailureKeepsTheLabelAndShowsNoBanner) {
