@@ -56,6 +56,14 @@ void TweenSystem::update() {
 }
 
 int TweenSystem::killAll(const Object* target, bool complete) {
+    if (!complete) {
+        // No callback runs on a plain kill, so the lists cannot change under the loop.
+        int n = 0;
+        for (auto* list : {&tweens_, &added_})
+            for (auto& t : *list)
+                if (!t->inSequence_ && !t->completed_) n += t->killTarget(target, false);
+        return n;
+    }
     // Completion callbacks may make or kill tweens: work on a copy.
     std::vector<std::shared_ptr<Tween>> all = tweens_;
     all.insert(all.end(), added_.begin(), added_.end());
