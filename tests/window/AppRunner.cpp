@@ -21,7 +21,13 @@ std::string appPath() {
 }
 
 AppRun runApp(const std::vector<std::string>& args, const std::vector<std::string>& env, int timeoutSeconds) {
+    return runAppAndSignal(args, env, timeoutSeconds, "", 0);
+}
+
+AppRun runAppAndSignal(const std::vector<std::string>& args, const std::vector<std::string>& env, int timeoutSeconds,
+                       const std::string& marker, int signal) {
     AppRun run;
+    bool signalled = false;
     std::string path = appPath();
     std::vector<std::string> argStore{path};
     argStore.insert(argStore.end(), args.begin(), args.end());
@@ -64,6 +70,10 @@ AppRun runApp(const std::vector<std::string>& args, const std::vector<std::strin
         ssize_t n = read(out[0], buf, sizeof buf);
         if (n <= 0) break;  // the app closed its output: it has ended
         run.output.append(buf, static_cast<size_t>(n));
+        if (!signalled && !marker.empty() && run.output.find(marker) != std::string::npos) {
+            signalled = true;
+            kill(pid, signal);
+        }
     }
     close(out[0]);
     int status = 0;

@@ -1,6 +1,8 @@
 // fabricdash in a window on a virtual display: window size and fullscreen options, --stats.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -52,5 +54,21 @@ TEST(WindowRun, WindowSizeFullscreenAndStats) {
         EXPECT_NE(run.output.find(" draw calls avg ("), std::string::npos) << run.output;
     }
     EXPECT_EQ(runApp({"--window", "big", "--data-dir", (dir / "data").string()}, {"DISPLAY=" + display}, 60).exitCode, 2);
+    fs::remove_all(dir);
+}
+
+TEST(WindowRun, ClosingTheAppQuitsAndSaves) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    std::string why;
+    std::string display = displayOrSkipReason(why);
+    if (display.empty()) GTEST_SKIP() << "no display: " << why;
+    fs::path dir = fs::temp_directory_path() / ("fd_window_quit" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    // SDL turns the desktop's terminate request into its quit event, as closing the window does.
+    AppRun run = runAppAndSignal({"--data-dir", dir.string(), "--content", engine::App::contentDir()},
+                                 {"DISPLAY=" + display}, 120, "[Window]", SIGTERM);
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(fs::exists(dir / "save.json")) << run.output;
     fs::remove_all(dir);
 }

@@ -46,11 +46,10 @@ void GlUiRenderer::draw(const UiDrawList& list, int width, int height) {
     }
 }
 
-Vec2 GlUiRenderer::toScreen(const UiDrawItem& item, const Vec3& world) const {
+Vec2 GlUiRenderer::toScreen(const UiDrawItem& item, const Vec3& world) {
     if (!item.camera) return Vec2(world);
     auto it = lenses_.find(item.camera);
-    if (it == lenses_.end())
-        it = const_cast<GlUiRenderer*>(this)->lenses_.emplace(item.camera, std::make_unique<CameraLens>(CameraLens::of(*item.camera))).first;
+    if (it == lenses_.end()) it = lenses_.emplace(item.camera, std::make_unique<CameraLens>(CameraLens::of(*item.camera))).first;
     return Vec2(it->second->worldToScreen(world));
 }
 

@@ -39,7 +39,7 @@ private:
     void drawText(const UiDrawItem& item);
     void drawSoftMask(const UiDrawList& list, const UiDrawItem& item);
     void applyClip(const UiDrawItem& item);
-    Vec2 toScreen(const UiDrawItem& item, const Vec3& world) const;
+    Vec2 toScreen(const UiDrawItem& item, const Vec3& world);
     const GlTexture* spriteTexture(const Sprite& sprite);
     std::string fontPath(const std::string& name) const;
 
