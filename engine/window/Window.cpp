@@ -28,6 +28,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& s) {
     // Before SDL opens the window, so that Windows hands us real pixels too.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");  // phones: the game is portrait
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::warning(std::string("[Window] SDL video is unavailable: ") + SDL_GetError());
         return nullptr;
