@@ -7,12 +7,15 @@
 
 namespace engine {
 
-std::unique_ptr<OffscreenSurface> OffscreenSurface::create(PixelSize size, std::string& why) {
+std::unique_ptr<OffscreenSurface> OffscreenSurface::create(PixelSize size, std::string& why, Kind kind) {
     std::unique_ptr<OffscreenSurface> s(new OffscreenSurface());
-    std::string eglWhy;
-    s->egl_ = EglContext::create(eglWhy);
+    std::string eglWhy = "EGL not asked for";
+    if (kind != Kind::HiddenWindow) s->egl_ = EglContext::create(eglWhy);
     if (s->egl_) {
         s->kind_ = "EGL surfaceless";
+    } else if (kind == Kind::Egl) {
+        why = eglWhy;
+        return nullptr;
     } else {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -14,8 +14,10 @@ class Window;
 
 class OffscreenSurface : public RenderSurface {
 public:
-    // Answers none (reasons in `why`) when neither kind of context can be made.
-    static std::unique_ptr<OffscreenSurface> create(PixelSize size, std::string& why);
+    enum class Kind { Any, Egl, HiddenWindow };
+    // Answers none (reasons in `why`) when no context of the kind asked for (Any: EGL first, then
+    // a hidden window) can be made.
+    static std::unique_ptr<OffscreenSurface> create(PixelSize size, std::string& why, Kind kind = Kind::Any);
     ~OffscreenSurface() override;
 
     PixelSize drawableSize() const override { return {framebuffer_.width(), framebuffer_.height()}; }

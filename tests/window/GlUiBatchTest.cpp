@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/render/gl/GlUiBatch.h"
 #include "engine/window/Screenshot.h"
 #include "window/GlTestContext.h"
 #include "window/PngReader.h"
+#include "window/XvfbServer.h"
 
 using engine::Color;
 using engine::GlUiBatch;
@@ -140,4 +142,26 @@ TEST(Screenshot, TheTopOfTheFrameIsTheTopOfTheFile) {
     EXPECT_EQ(back.rgba, img.rgba);
     std::remove(path.c_str());
     EXPECT_FALSE(engine::Screenshot::writePng("/nonexistent-folder/x.png", img));
+}
+
+TEST(OffscreenSurface, AHiddenWindowOnADisplayDrawsLikeEgl) {
+    std::string why;
+    if (!std::getenv("DISPLAY")) {
+        std::string display = XvfbServer::display(why);
+        if (display.empty()) GTEST_SKIP() << "no display: " << why;
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    auto surface = engine::OffscreenSurface::create({32, 32}, why, engine::OffscreenSurface::Kind::HiddenWindow);
+    ASSERT_NE(surface, nullptr) << why;
+    EXPECT_EQ(surface->kind(), "hidden window");
+    GlUiBatch batch;
+    ASSERT_TRUE(batch.init());
+    glBindFramebuffer(GL_FRAMEBUFFER, surface->framebuffer());
+    batch.begin(32, 32, nullptr);
+    const Vec2 corners[4] = {{0, 0}, {32, 0}, {32, 32}, {0, 32}};
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    batch.quad(corners, uvs, Color(0, 1, 0), nullptr);
+    batch.end();
+    Bitmap img = engine::Screenshot::capture(*surface);
+    expectRgb(img, 16, 16, {0, 255, 0});
 }
