@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Ui.h"
 #include "engine/window/Screenshot.h"
@@ -178,4 +179,40 @@ TEST(GlUiRenderer, SoftMaskDimsAllButItsHoleAndFeathersTheEdge) {
         mask->setSource(nullptr);
         expectColor(s.frame(), 100, 100, Color(0.3f, 0.3f, 0.3f));
     }
+}
+
+TEST(GlUiRenderer, CameraAndWorldCanvasesAreSeenThroughTheirCamera) {
+    UiScene s;
+    REQUIRE_GL(s.gl);
+    GameObject* camObject = s.make("Main Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform().setPosition({0, 0, -10});
+    Camera* cam = camObject->addComponent<Camera>();
+    cam->backgroundColor = Color::black();
+    cam->fieldOfView = 40;
+    // A world label 2 units wide at the origin, naming no camera: the main camera shows it.
+    Canvas* world = s.addCanvas("WorldLabel", 0);
+    world->renderMode = Canvas::RenderMode::World;
+    auto& rt = RectTransform::of(*world->gameObject());
+    rt.setSizeDelta({2, 2});
+    s.box(world->gameObject(), {0, 0}, {2, 2}, Color(1, 0, 0));  // from the canvas's lower-left corner
+    Bitmap img = s.frame();
+    Vec3 centre = cam->worldToScreenPoint({0, 0, 0});
+    Vec3 edge = cam->worldToScreenPoint({0.9f, 0, 0});
+    expectColor(img, int(centre.x), int(centre.y), Color(1, 0, 0));
+    expectColor(img, int(edge.x) - 1, int(centre.y), Color(1, 0, 0));
+    expectColor(img, int(cam->worldToScreenPoint({1.3f, 0, 0}).x), int(centre.y), Color::black());
+
+    // A camera canvas fills its camera's view whatever the field of view.
+    world->gameObject()->setActive(false);
+    Canvas* camCanvas = s.addCanvas("CameraCanvas", 0);
+    camCanvas->renderMode = Canvas::RenderMode::Camera;
+    camCanvas->worldCamera = camObject;
+    camCanvas->planeDistance = 5;
+    GameObject* fill = s.element(camCanvas->gameObject(), "Fill", {0, 0}, {0, 0});
+    RectTransform::of(*fill).stretchToParent();
+    fill->addComponent<Image>()->color = Color(0, 0, 1);
+    img = s.frame();
+    expectColor(img, 2, 2, Color(0, 0, 1));
+    expectColor(img, kSize - 3, kSize - 3, Color(0, 0, 1));
 }

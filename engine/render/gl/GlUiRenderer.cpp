@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/platform/App.h"
+#include "engine/render/Camera.h"
 #include "engine/render/gl/TextLayout.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiDrawList.h"
@@ -47,9 +48,13 @@ void GlUiRenderer::draw(const UiDrawList& list, int width, int height) {
 }
 
 Vec2 GlUiRenderer::toScreen(const UiDrawItem& item, const Vec3& world) {
-    if (!item.camera) return Vec2(world);
-    auto it = lenses_.find(item.camera);
-    if (it == lenses_.end()) it = lenses_.emplace(item.camera, std::make_unique<CameraLens>(CameraLens::of(*item.camera))).first;
+    const GameObject* camera = item.camera;
+    // A world canvas that names no camera is seen through the main one.
+    if (!camera && item.renderMode == Canvas::RenderMode::World)
+        if (Camera* main = Camera::main()) camera = main->gameObject();
+    if (!camera) return Vec2(world);
+    auto it = lenses_.find(camera);
+    if (it == lenses_.end()) it = lenses_.emplace(camera, std::make_unique<CameraLens>(CameraLens::of(*camera))).first;
     return Vec2(it->second->worldToScreen(world));
 }
 
@@ -100,9 +105,10 @@ void GlUiRenderer::drawText(const UiDrawItem& item) {
     const Rect& r = item.localRect;
     if (item.fontSize <= 0 || (r.width <= 0 && r.height <= 0)) return;
     // Screen pixels per local unit from the rectangle as drawn (this also covers camera canvases).
+    Vec2 lowerLeft = toScreen(item, item.corners[0]);
     float ppu = 0;
-    if (r.width > 0) ppu = glm::length(item.screenCorners[3] - item.screenCorners[0]) / r.width;
-    else ppu = glm::length(item.screenCorners[1] - item.screenCorners[0]) / r.height;
+    if (r.width > 0) ppu = glm::length(toScreen(item, item.corners[3]) - lowerLeft) / r.width;
+    else ppu = glm::length(toScreen(item, item.corners[1]) - lowerLeft) / r.height;
     if (!(ppu > 0)) return;
     int pixelSize = static_cast<int>(std::lround(item.fontSize * ppu));
     if (pixelSize < 2) return;
