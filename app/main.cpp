@@ -1,19 +1,15 @@
 // fabricdash: play in a window, or run headless (tests, autoplay, benchmarks).
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "app/FramePresenter.h"
 #include "app/GameStart.h"
+#include "app/HeadlessDrawing.h"
 #include "app/Options.h"
 #include "app/WindowedRun.h"
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
-#include "engine/window/OffscreenSurface.h"
 
 namespace {
 
@@ -30,53 +26,17 @@ int runHeadless(const Options& o) {
             return 2;
         }
     }
-    // Screenshots and draw-call counts need real drawing: an offscreen GL context of the
-    // headless screen size.
-    std::unique_ptr<engine::OffscreenSurface> surface;
-    std::unique_ptr<FramePresenter> presenter;
-    if (!o.screenshot.empty() || o.stats) {
-        std::string why;
-        surface = engine::OffscreenSurface::create(
-            {static_cast<int>(world.input.screenSize.x), static_cast<int>(world.input.screenSize.y)}, why);
-        if (surface) {
-            presenter = std::make_unique<FramePresenter>(*surface, FramePresenter::Settings{o.screenshot, o.screenshotFrame, o.stats, false});
-            if (!presenter->init(world)) return 1;
-        } else if (!o.screenshot.empty()) {
-            engine::Log::error("No offscreen GL context for --screenshot: " + why);
-            return 3;
-        } else {
-            engine::Log::warning("No offscreen GL context, --stats counts no draw calls: " + why);
-        }
-    }
+    HeadlessDrawing drawing;
+    if (int rc = drawing.open(world, o)) return rc;
     if (!startGame(world)) return 1;
     const float dt = 1.0f / 60.0f;
-    long long limit = o.frames > 0 ? o.frames : 600;
-    if (!o.screenshot.empty() && o.frames <= 0) limit = std::max(limit, o.screenshotFrame);
-    engine::FrameStats cpuOnly;
+    long long limit = drawing.lastFrame(o.frames > 0 ? o.frames : 600);
     for (long long f = 1; f <= limit && !world.quitRequested(); ++f) {
         script.feed(f, world.input);
-        if (presenter) {
-            if (!presenter->frame(world, dt)) break;
-        } else if (o.stats) {
-            auto start = std::chrono::steady_clock::now();
-            world.frame(dt);
-            cpuOnly.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), 0, 0);
-        } else {
-            world.frame(dt);
-        }
+        if (!drawing.frame(world, dt)) break;
     }
     world.applicationQuit();
-    if (presenter) {
-        presenter->finish();
-        if (presenter->failed()) return 1;
-    } else if (o.stats) {
-        std::printf("%s\n", cpuOnly.summary("stats total").c_str());
-    }
-    if (!o.screenshot.empty() && presenter && world.time.frameCount < o.screenshotFrame) {
-        engine::Log::error("The run ended before frame " + std::to_string(o.screenshotFrame) + "; no screenshot");
-        return 1;
-    }
-    return 0;
+    return drawing.finish(world);
 }
 
 }  // namespace
