@@ -2,7 +2,7 @@
 // Draws a sprite on a quad in its object's XY plane, tinted by `color`. Sprites are always drawn
 // with the transparent things, ordered by sortingOrder, then from far to near.
 #include "engine/render/Renderer.h"
-#include "engine/render/RenderSprite.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 

@@ -85,13 +85,13 @@ TEST(RenderSystem, TransparentItemsFollowOpaqueOnesBackToFront) {
     s.box("NearGlass", {0, 0, 0})->setSharedMaterial(glass);
     s.box("Solid", {0, 0, 5});
     s.box("FarGlass", {0, 0, 10})->setSharedMaterial(glass);
-    GameObject* sp = s.make("Sprite");
+    GameObject* sp = s.make("RenderSprite");
     sp->transform().setPosition({0, 0, 20});
     auto* sr = sp->addComponent<SpriteRenderer>();
     sr->sprite = RenderSprite::builtin("circle");
     sr->color = Color(1, 0, 0, 1);
     sr->sortingOrder = 1;  // drawn after every order-0 thing however far it is
-    EXPECT_EQ(s.names(), (std::vector<std::string>{"Solid", "FarGlass", "NearGlass", "Sprite"}));
+    EXPECT_EQ(s.names(), (std::vector<std::string>{"Solid", "FarGlass", "NearGlass", "RenderSprite"}));
     const DrawItem& spriteItem = s.frame().items.back();
     EXPECT_TRUE(spriteItem.transparent);
     EXPECT_EQ(spriteItem.tint, Color(1, 0, 0, 1));

@@ -1,4 +1,4 @@
-#include "engine/render/RenderSprite.h"
+#include "engine/render/Sprite.h"
 
 #include <cmath>
 #include <map>
