@@ -30,8 +30,8 @@ bool FramePresenter::frame(engine::World& world, float dt) {
     double cpuMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
     if (settings_.stats) {
-        total_.add(cpuMs, renderer_.drawCalls(), renderer_.triangles());
-        second_.add(cpuMs, renderer_.drawCalls(), renderer_.triangles());
+        total_.add(cpuMs, renderer_.drawMs(), renderer_.drawCalls(), renderer_.triangles());
+        second_.add(cpuMs, renderer_.drawMs(), renderer_.drawCalls(), renderer_.triangles());
         if (settings_.printEverySecond && Clock::now() - secondStart_ >= std::chrono::seconds(1)) {
             std::printf("%s\n", second_.summary("stats").c_str());
             std::fflush(stdout);

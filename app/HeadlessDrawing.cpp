@@ -39,7 +39,7 @@ bool HeadlessDrawing::frame(engine::World& world, float dt) {
     }
     auto start = std::chrono::steady_clock::now();
     world.frame(dt);
-    cpuOnly_.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), 0, 0);
+    cpuOnly_.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), 0, 0, 0);
     return true;
 }
 

@@ -59,12 +59,12 @@ TEST(FramePacer, WithoutVsyncAFrameLastsAtLeastThePeriod) {
 
 TEST(FrameStats, Summary) {
     engine::FrameStats s;
-    s.add(2.0, 40, 1000);
-    s.add(4.0, 60, 1200);
+    s.add(2.0, 1.0, 40, 1000);
+    s.add(4.0, 2.0, 60, 1200);
     EXPECT_EQ(s.frames(), 2);
     EXPECT_DOUBLE_EQ(s.averageCpuMs(), 3.0);
     EXPECT_EQ(s.maxDrawCalls(), 60);
-    EXPECT_EQ(s.summary("stats"), "stats: 2 frames, cpu 3.00 ms avg (4.00 max), 50.0 draw calls avg (60 max), 1200 triangles");
+    EXPECT_EQ(s.summary("stats"), "stats: 2 frames, cpu 3.00 ms avg (4.00 max, drawing 1.50), 50.0 draw calls avg (60 max), 1200 triangles");
     s.reset();
     EXPECT_EQ(s.frames(), 0);
 }

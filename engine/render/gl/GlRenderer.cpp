@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
+
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/time/World.h"
@@ -29,11 +31,13 @@ void GlRenderer::beginFrame(unsigned framebuffer, int width, int height) {
     width_ = width;
     height_ = height;
     drawCalls_ = triangles_ = 0;
+    drawMs_ = 0;
     drawn_ = false;
     atlas_->beginFrame();
 }
 
 void GlRenderer::drawFrame(const RenderFrame& frame) {
+    auto start = std::chrono::steady_clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     ui_.resetCounters();
     scene_.draw(frame, width_, height_);
@@ -41,6 +45,7 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
     drawCalls_ = scene_.drawCalls() + ui_.drawCalls();
     triangles_ = scene_.triangles();
     drawn_ = true;
+    drawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void GlRenderer::endFrame() {

@@ -36,6 +36,8 @@ public:
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
     int drawCalls() const { return drawCalls_; }
+    // Milliseconds this frame spent issuing the drawing (3D and UI).
+    double drawMs() const { return drawMs_; }
     int triangles() const { return triangles_; }
     GlyphAtlas& atlas() { return *atlas_; }
     GlSceneRenderer& scene() { return scene_; }
@@ -48,6 +50,7 @@ private:
     unsigned framebuffer_ = 0;
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0, triangles_ = 0;
+    double drawMs_ = 0;
     bool drawn_ = false;
 };
 
