@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/gl/TextLayout.h"
+#include "window/GlTestContext.h"
 
 using namespace engine;
 
@@ -72,4 +73,27 @@ TEST(TextLayout, NoFontLaysOutNothing) {
     GlyphAtlas atlas(64);
     EXPECT_EQ(atlas.font("/nonexistent/font.ttf", 20), 0);
     EXPECT_TRUE(TextLayout::layout(atlas, 0, {{"x", Color::white()}}, {100, 100}, {0, 0}, true, 1).glyphs.empty());
+}
+
+TEST(GlyphAtlas, AFullAtlasStartsOverAtTheNextFrame) {
+    GlTestContext gl{{16, 16}};
+    REQUIRE_GL(gl);
+    GlyphAtlas atlas(128);
+    int font = atlas.font(GlyphAtlas::defaultFontPath(), 48);
+    ASSERT_NE(font, 0);
+    atlas.beginFrame();
+    // Far more large glyphs than 128x128 pixels hold.
+    int placed = 0;
+    bool full = false;
+    for (uint32_t c = 'A'; c <= 'Z'; ++c) {
+        if (atlas.glyph(font, c).ok) ++placed;
+        else full = true;
+    }
+    EXPECT_TRUE(full);
+    EXPECT_GT(placed, 0);
+    // Glyphs placed this frame stay valid until the frame ends.
+    EXPECT_TRUE(atlas.glyph(font, 'A').ok);
+    atlas.beginFrame();
+    EXPECT_EQ(atlas.restarts(), 1);
+    EXPECT_TRUE(atlas.glyph(font, 'Z').ok);
 }

@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlUiRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/App.h"
@@ -110,17 +111,20 @@ void GlUiRenderer::drawText(const UiDrawItem& item) {
     if (r.width > 0) ppu = glm::length(toScreen(item, item.corners[3]) - lowerLeft) / r.width;
     else ppu = glm::length(toScreen(item, item.corners[1]) - lowerLeft) / r.height;
     if (!(ppu > 0)) return;
-    int pixelSize = static_cast<int>(std::lround(item.fontSize * ppu));
-    if (pixelSize < 2) return;
+    // Glyphs are rasterised at the size they show on screen (within what the atlas holds).
+    int pixelSize = std::clamp(static_cast<int>(std::lround(item.fontSize * ppu)), 0, GlyphAtlas::kMaxPixelSize);
+    if (pixelSize < GlyphAtlas::kMinPixelSize) return;  // too small to read
+    // Layout pixels per local unit: the raster size over the font size.
+    const float layoutPpu = float(pixelSize) / item.fontSize;
     const auto* text = dynamic_cast<const Text*>(item.graphic);
     int font = atlas_.font(fontPath(text ? text->font : std::string()), pixelSize);
     if (!font) return;
     bool wrap = text ? text->wrap : true;
     Vec2 align = text ? text->alignmentFactor() : Vec2(0.5f, 0.5f);
     float lineSpacing = text ? text->lineSpacing : 1.0f;
-    TextBlock block = TextLayout::layout(atlas_, font, item.runs, r.size() * ppu, align, wrap, lineSpacing);
-    // Layout ran in screen pixels at the raster size; map each glyph back into the rectangle.
-    const float unitsPerPixel = 1.0f / ppu;
+    TextBlock block = TextLayout::layout(atlas_, font, item.runs, r.size() * layoutPpu, align, wrap, lineSpacing);
+    // Layout ran in pixels of the raster size; map each glyph back into the rectangle.
+    const float unitsPerPixel = 1.0f / layoutPpu;
     auto screen = [&](Vec2 local) { return toScreen(item, Vec3(item.localToWorld * Vec4(local.x, local.y, 0, 1))); };
     for (const PlacedGlyph& pg : block.glyphs) {
         if (pg.color.a <= 0.0f) continue;

@@ -38,7 +38,7 @@ std::string GlyphAtlas::defaultFontPath() {
 }
 
 int GlyphAtlas::font(const std::string& path, int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 4, 512);
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     auto key = std::make_pair(path, pixelSize);
     if (auto it = fontIds_.find(key); it != fontIds_.end()) return it->second;
     if (!ttfInit_ || failedFiles_.count(path)) return 0;

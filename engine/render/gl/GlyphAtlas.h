@@ -23,12 +23,15 @@ struct Glyph {
 
 class GlyphAtlas {
 public:
-    explicit GlyphAtlas(int size = 1024);
+    static constexpr int kMinPixelSize = 4, kMaxPixelSize = 256;  // font sizes the atlas rasterises
+
+    explicit GlyphAtlas(int size = 2048);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    // A font file at a pixel size; 0 when it cannot be opened (logged once per file).
+    // A font file at a pixel size (clamped to the sizes above); 0 when it cannot be opened
+    // (logged once per file).
     int font(const std::string& path, int pixelSize);
     // The glyph of a code point, rasterised on first use. Answers a glyph with ok == false when
     // the font has none or the atlas is full (the atlas then starts over next frame).
