@@ -106,11 +106,12 @@ std::shared_ptr<AudioClip> AudioClip::decodeWav(const std::string& name, const s
 }
 
 std::vector<uint8_t> AudioClip::encodeWav(const AudioClip& clip) {
-    std::vector<uint8_t> out;
     uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    for (char c : {'R', 'I', 'F', 'F'}) out.push_back(static_cast<uint8_t>(c));
     put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    for (char c : {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '}) out.push_back(static_cast<uint8_t>(c));
     put32(out, 16);
     put16(out, 1);
     put16(out, static_cast<uint16_t>(clip.channels));
@@ -118,7 +119,7 @@ std::vector<uint8_t> AudioClip::encodeWav(const AudioClip& clip) {
     put32(out, static_cast<uint32_t>(clip.sampleRate * clip.channels * 2));
     put16(out, static_cast<uint16_t>(clip.channels * 2));
     put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    for (char c : {'d', 'a', 't', 'a'}) out.push_back(static_cast<uint8_t>(c));
     put32(out, dataBytes);
     for (int16_t s : clip.samples) put16(out, static_cast<uint16_t>(s));
     return out;
