@@ -1,6 +1,7 @@
 #pragma once
-// Items filed under integer grid cells, built in one linear pass (a counting sort on the cell's
-// hash), so filing n items costs O(n) whatever their layout.
+// Boxes filed under the integer grid cells they cover, built in one linear pass (a counting sort
+// on the cell's bucket), so filing n boxes costs O(n) whatever their layout. Neighbouring cells
+// along x land in neighbouring buckets, so lookups made in spatial order read memory in order.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -13,7 +14,9 @@ class SpatialHash {
 public:
     struct Entry {
         uint64_t cell;
+        uint32_t bucket;
         uint32_t item;
+        Aabb box;  // kept with the entry: a lookup reads no other memory
     };
     struct CellRange {
         int lo[3], hi[3];
@@ -28,10 +31,14 @@ public:
     }
     float cellSize() const { return cellSize_; }
 
+    // Cell boundaries sit half a cell off the origin, so the many things placed around y = 0
+    // (or x = 0) fall in one cell rather than straddling two.
     int coordinate(float v) const {
-        float c = std::floor(v * inverse_);
+        float c = v * inverse_ + 0.5f;
         if (!(c > -kLimit)) return -kLimit;  // also catches NaN
-        return c < kLimit ? static_cast<int>(c) : kLimit;
+        if (c >= kLimit) return kLimit;
+        int i = static_cast<int>(c);  // rounds toward zero; step down for negatives (std::floor is a call here)
+        return i - (c < static_cast<float>(i));
     }
     CellRange range(const Aabb& b) const {
         CellRange r;
@@ -42,37 +49,43 @@ public:
         return r;
     }
     static uint64_t key(int x, int y, int z) {
-        auto part = [](int v) { return static_cast<uint64_t>(v + (1 << 20)) & 0x1FFFFF; };
+        auto part = [](int v) { return static_cast<uint64_t>(v + kLimit) & 0x1FFFFF; };
         return part(x) | part(y) << 21 | part(z) << 42;
     }
     // The cell of a point (for telling which shared cell owns a pair).
     uint64_t cellOf(Vec3 p) const { return key(coordinate(p.x), coordinate(p.y), coordinate(p.z)); }
 
     void clear() { entries_.clear(); }
-    void add(uint64_t cell, uint32_t item) { entries_.push_back({cell, item}); }
+    void add(int x, int y, int z, uint32_t item, const Aabb& box) {
+        entries_.push_back({key(x, y, z), spread(x, y, z), item, box});
+    }
     void build();
     size_t size() const { return sorted_.size(); }
 
-    // Entries filed in one bucket: cells that share a hash share a bucket, so check `cell`.
+    // Entries of one bucket: cells that share a bucket share it, so check `cell`.
     const Entry* bucketBegin(size_t b) const { return sorted_.data() + start_[b]; }
     const Entry* bucketEnd(size_t b) const { return sorted_.data() + start_[b + 1]; }
     size_t bucketCount() const { return start_.empty() ? 0 : start_.size() - 1; }
-    size_t bucketOf(uint64_t cell) const { return static_cast<size_t>((cell * 0x9E3779B97F4A7C15ull) >> shift_); }
 
-    template <class F> void forEachInCell(uint64_t cell, F&& f) const {
+    template <class F> void forEachInCell(int x, int y, int z, F&& f) const {
         if (sorted_.empty()) return;
-        size_t b = bucketOf(cell);
+        uint64_t cell = key(x, y, z);
+        size_t b = spread(x, y, z) & mask_;
         for (const Entry* e = bucketBegin(b); e != bucketEnd(b); ++e)
-            if (e->cell == cell) f(e->item);
+            if (e->cell == cell) f(*e);
     }
 
 private:
     static constexpr int kLimit = 1 << 20;
+    // x steps to the next bucket; y and z jump by large odd numbers.
+    static uint32_t spread(int x, int y, int z) {
+        return static_cast<uint32_t>(x) + static_cast<uint32_t>(y) * 0x8DA6B343u + static_cast<uint32_t>(z) * 0xD8163841u;
+    }
     float cellSize_ = 1;
     float inverse_ = 1;
     std::vector<Entry> entries_, sorted_;
     std::vector<uint32_t> start_, fill_;
-    int shift_ = 60;
+    uint32_t mask_ = 0;
 };
 
 }  // namespace engine
