@@ -8,6 +8,7 @@ void BroadPhase::buildStatic(std::vector<Proxy>&& statics) {
     statics_.clear();
     statics_.reserve(statics.size());
     for (uint32_t i : order_) statics_.push_back(statics[i]);
+    retired_.assign(statics_.size(), 0);
     filedAt_.assign(filedAt_.size(), kNone);
     for (uint32_t i = 0; i < statics_.size(); ++i) {
         uint32_t slot = statics_[i].slot;

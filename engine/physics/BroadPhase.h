@@ -30,7 +30,6 @@ public:
         uint32_t id = 0;
         bool moving = false;
         bool trigger = false;
-        bool retired = false;  // a filed static that has changed since
     };
 
     float cellSize() const { return stepGrid_.cellSize(); }
@@ -45,10 +44,7 @@ public:
     // The filed copy of this slot's shape is out of date (the shape changed, started moving or
     // went away): it takes no part until the next filing. Harmless for slots not filed.
     void retire(uint32_t slot) {
-        if (slot < filedAt_.size() && filedAt_[slot] != kNone) statics_[filedAt_[slot]].retired = true;
-    }
-    bool isFiled(uint32_t slot) const {
-        return slot < filedAt_.size() && filedAt_[slot] != kNone && !statics_[filedAt_[slot]].retired;
+        if (slot < filedAt_.size() && filedAt_[slot] != kNone) retired_[filedAt_[slot]] = 1;
     }
 
     // Calls pair(proxyA, proxyB) once for each overlapping pair with at least one moving shape
@@ -59,13 +55,14 @@ public:
 private:
     static constexpr long long kMaxCells = 64;  // more than this: kept aside, tested directly
     static constexpr uint32_t kNone = ~0u;
-    bool owns(const Aabb& a, const Aabb& b, uint64_t cell) const {
+    bool owns(const Aabb& a, const Aabb& b, uint32_t cell) const {
         return stepGrid_.cellOf(glm::max(a.min, b.min)) == cell;
     }
 
     SpatialHash staticGrid_, stepGrid_;
     std::vector<Proxy> statics_;          // filed in staticGrid_ by index
     std::vector<uint32_t> filedAt_;       // slot -> index in statics_
+    std::vector<uint8_t> retired_;        // by index in statics_: changed since filed (small, stays cached)
     std::vector<uint32_t> staticLarge_;   // indices into statics_ kept aside
     std::vector<uint32_t> dynamicLarge_;  // indices into the step's dynamic list kept aside
     std::vector<uint32_t> order_;  // the step's dynamic list in spatial order
@@ -79,7 +76,10 @@ template <class Pair> void BroadPhase::findPairs(const std::vector<Proxy>& input
     // Visiting the shapes in spatial order makes the grid lookups read memory in order.
     spatialOrder(input, order_);
     sorted_.clear();
-    for (uint32_t i : order_) sorted_.push_back(input[i]);
+    for (size_t k = 0; k < order_.size(); ++k) {
+        if (k + 8 < order_.size()) __builtin_prefetch(&input[order_[k + 8]]);
+        sorted_.push_back(input[order_[k]]);
+    }
     const std::vector<Proxy>& dynamic = sorted_;
     stepGrid_.clear();
     dynamicLarge_.clear();
@@ -117,17 +117,14 @@ template <class Pair> void BroadPhase::findPairs(const std::vector<Proxy>& input
         for (int z = r.lo[2]; z <= r.hi[2]; ++z)
             for (int y = r.lo[1]; y <= r.hi[1]; ++y)
                 for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
-                    uint64_t cell = SpatialHash::key(x, y, z);
+                    uint32_t cell = SpatialHash::key(x, y, z);
                     staticGrid_.forEachInCell(x, y, z, [&](const SpatialHash::Entry& e) {
-                        if (p.box.overlaps(e.box) && owns(p.box, e.box, cell)) {
-                            const Proxy& q = statics_[e.item];
-                            if (!q.retired) pair(p, q);
-                        }
+                        if (p.box.overlaps(e.box) && owns(p.box, e.box, cell) && !retired_[e.item]) pair(p, statics_[e.item]);
                     });
                 }
         for (uint32_t s : staticLarge_) {
             const Proxy& q = statics_[s];
-            if (p.box.overlaps(q.box) && !q.retired) pair(p, q);
+            if (p.box.overlaps(q.box) && !retired_[s]) pair(p, q);
         }
     }
 
@@ -144,8 +141,8 @@ template <class Pair> void BroadPhase::findPairs(const std::vector<Proxy>& input
             pair(p, q);
         }
         if (!p.moving) continue;
-        for (const Proxy& q : statics_)
-            if (p.box.overlaps(q.box) && !q.retired) pair(p, q);
+        for (uint32_t s = 0; s < statics_.size(); ++s)
+            if (p.box.overlaps(statics_[s].box) && !retired_[s]) pair(p, statics_[s]);
     }
 }
 

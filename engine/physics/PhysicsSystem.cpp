@@ -61,7 +61,8 @@ void PhysicsSystem::removeCollider(Collider& c) {
     Shape& s = shapes_[slot];
     s.collider = nullptr;
     s.pairs.clear();
-    s.chain.clear();
+    s.ancestors.clear();
+    s.self = Link{};
     hot_[slot] = Hot{};
     broad_.retire(slot);
     free_.push_back(slot);
@@ -111,7 +112,9 @@ void PhysicsSystem::fixedStep() {
 }
 
 void PhysicsSystem::moveBodies(float dt) {
-    for (Rigidbody* b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + 16 < bodies_.size()) __builtin_prefetch(bodies_[i + 16]);
+        Rigidbody* b = bodies_[i];
         bool carried = !b->isKinematic && b->velocity != Vec3(0);
         // Velocity only matters to collisions; a body with trigger shapes alone is left alone.
         if (!carried && b->solidStep_ + 1 < step_) continue;
@@ -128,6 +131,16 @@ void PhysicsSystem::moveBodies(float dt) {
     }
 }
 
+bool PhysicsSystem::samePlace(const GameObject& g, const Link& l) {
+    const Transform& t = g.transform();
+    return t.localPosition() == l.position && t.localRotation() == l.rotation && t.localScale() == l.scale;
+}
+
+PhysicsSystem::Link PhysicsSystem::linkOf(const GameObject& g) {
+    const Transform& t = g.transform();
+    return {&g, t.localPosition(), t.localRotation(), t.localScale()};
+}
+
 bool PhysicsSystem::refresh(uint32_t slot) {
     Shape& s = shapes_[slot];
     Hot& h = hot_[slot];
@@ -136,21 +149,18 @@ bool PhysicsSystem::refresh(uint32_t slot) {
     float dims[6];
     c.dimensions(dims);
     bool dimsSame = std::equal(dims, dims + 6, s.dimensions);
-    bool structureSame = !s.fresh, placeSame = !s.fresh;
-    if (!s.fresh) {
+    const GameObject* own = c.gameObject();
+    bool structureSame = !s.fresh && s.self.object == own, placeSame = structureSame && samePlace(*own, s.self);
+    if (structureSame) {
         size_t i = 0;
-        for (const GameObject* g = c.gameObject(); g; g = g->parent(), ++i) {
-            if (i >= s.chain.size() || s.chain[i].object != g) {
+        for (const GameObject* g = own->parent(); g; g = g->parent(), ++i) {
+            if (i >= s.ancestors.size() || s.ancestors[i].object != g) {
                 structureSame = false;
                 break;
             }
-            if (placeSame) {
-                const Transform& t = g->transform();
-                const Link& l = s.chain[i];
-                placeSame = t.localPosition() == l.position && t.localRotation() == l.rotation && t.localScale() == l.scale;
-            }
+            if (placeSame) placeSame = samePlace(*g, s.ancestors[i]);
         }
-        structureSame = structureSame && i == s.chain.size();
+        structureSame = structureSame && i == s.ancestors.size();
     }
     bool epochSame = s.bodyEpoch == bodyEpoch_;
     if (structureSame && placeSame && dimsSame && epochSame) return false;
@@ -159,11 +169,9 @@ bool PhysicsSystem::refresh(uint32_t slot) {
         s.bodyEpoch = bodyEpoch_;
     }
     if (!structureSame || !placeSame) {
-        s.chain.clear();
-        for (const GameObject* g = c.gameObject(); g; g = g->parent()) {
-            const Transform& t = g->transform();
-            s.chain.push_back({g, t.localPosition(), t.localRotation(), t.localScale()});
-        }
+        s.self = linkOf(*own);
+        s.ancestors.clear();
+        for (const GameObject* g = own->parent(); g; g = g->parent()) s.ancestors.push_back(linkOf(*g));
     }
     std::copy(dims, dims + 6, s.dimensions);
     geometry_[slot] = c.shapeAt(c.transform().localToWorld());
@@ -175,7 +183,16 @@ void PhysicsSystem::sync() {
     dynamic_.clear();
     movingCount_ = 0;
     looseCount_ = 0;
+    // The walk is bound by fetching each shape's collider and object: ask for them a few
+    // shapes ahead so the fetches overlap.
+    constexpr uint32_t kAhead = 16;
     for (uint32_t slot = 0; slot < shapes_.size(); ++slot) {
+        if (slot + kAhead < shapes_.size()) {
+            const Shape& later = shapes_[slot + kAhead];
+            __builtin_prefetch(later.collider);
+            if (const char* g = reinterpret_cast<const char*>(later.self.object))
+                for (size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(g + at);
+        }
         if (!shapes_[slot].collider) continue;
         bool changed = refresh(slot);
         Hot& h = hot_[slot];

@@ -55,10 +55,10 @@ public:
 
 private:
     struct Link {
-        const GameObject* object;
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
+        const GameObject* object = nullptr;
+        Vec3 position{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
     };
     // What the pair search reads of every shape, kept apart from the rest for a compact scan.
     struct Hot {
@@ -69,7 +69,8 @@ private:
     };
     struct Shape {
         Collider* collider = nullptr;
-        std::vector<Link> chain;      // the object and its ancestors as last seen
+        Link self{};                  // its object as last seen...
+        std::vector<Link> ancestors;  // ...and the objects above it
         float dimensions[6] = {};     // the collider's own centre and size as last seen
         uint32_t bodyEpoch = 0;
         bool fresh = true;
@@ -88,6 +89,8 @@ private:
     static uint64_t pairKey(uint32_t idA, uint32_t idB) { return static_cast<uint64_t>(idA) << 32 | idB; }
     void moveBodies(float dt);
     bool refresh(uint32_t slot);
+    static bool samePlace(const GameObject& g, const Link& l);
+    static Link linkOf(const GameObject& g);
     void rebuildStatic();
     void findContacts();
     BroadPhase::Proxy proxy(uint32_t slot) const;

@@ -12,9 +12,9 @@ namespace engine {
 
 class SpatialHash {
 public:
+    // 32 bytes: two to a cache line.
     struct Entry {
-        uint64_t cell;
-        uint32_t bucket;
+        uint32_t cell;
         uint32_t item;
         Aabb box;  // kept with the entry: a lookup reads no other memory
     };
@@ -48,17 +48,16 @@ public:
         }
         return r;
     }
-    static uint64_t key(int x, int y, int z) {
-        auto part = [](int v) { return static_cast<uint64_t>(v + kLimit) & 0x1FFFFF; };
-        return part(x) | part(y) << 21 | part(z) << 42;
+    // Cells far apart may share a key (x and z wrap every 2048 cells, y every 1024). That only
+    // costs a box test: every match is checked against the boxes themselves.
+    static uint32_t key(int x, int y, int z) {
+        return (static_cast<uint32_t>(x) & 0x7FF) | (static_cast<uint32_t>(y) & 0x3FF) << 11 | (static_cast<uint32_t>(z) & 0x7FF) << 21;
     }
     // The cell of a point (for telling which shared cell owns a pair).
-    uint64_t cellOf(Vec3 p) const { return key(coordinate(p.x), coordinate(p.y), coordinate(p.z)); }
+    uint32_t cellOf(Vec3 p) const { return key(coordinate(p.x), coordinate(p.y), coordinate(p.z)); }
 
     void clear() { entries_.clear(); }
-    void add(int x, int y, int z, uint32_t item, const Aabb& box) {
-        entries_.push_back({key(x, y, z), spread(x, y, z), item, box});
-    }
+    void add(int x, int y, int z, uint32_t item, const Aabb& box) { entries_.push_back({key(x, y, z), item, box}); }
     void build();
     size_t size() const { return sorted_.size(); }
 
@@ -69,17 +68,18 @@ public:
 
     template <class F> void forEachInCell(int x, int y, int z, F&& f) const {
         if (sorted_.empty()) return;
-        uint64_t cell = key(x, y, z);
-        size_t b = spread(x, y, z) & mask_;
+        uint32_t cell = key(x, y, z);
+        size_t b = bucketOf(cell);
         for (const Entry* e = bucketBegin(b); e != bucketEnd(b); ++e)
             if (e->cell == cell) f(*e);
     }
 
 private:
     static constexpr int kLimit = 1 << 20;
-    // x steps to the next bucket; y and z jump by large odd numbers.
-    static uint32_t spread(int x, int y, int z) {
-        return static_cast<uint32_t>(x) + static_cast<uint32_t>(y) * 0x8DA6B343u + static_cast<uint32_t>(z) * 0xD8163841u;
+    // From a key: x steps to the next bucket; y and z jump by large odd numbers.
+    size_t bucketOf(uint32_t cell) const {
+        uint32_t x = cell & 0x7FF, y = (cell >> 11) & 0x3FF, z = cell >> 21;
+        return (x + y * 0x8DA6B343u + z * 0xD8163841u) & mask_;
     }
     float cellSize_ = 1;
     float inverse_ = 1;
