@@ -23,13 +23,18 @@ class ContactPairs {
 public:
     size_t size() const { return live_; }
     ContactPair* find(uint64_t key);
+    // The pair at a position of the list (stable until the next merge) if it still has this
+    // key and goes on; a quick check for who already knows where it is.
+    ContactPair* at(size_t index, uint64_t key) {
+        return index < pairs_.size() && pairs_[index].key == key && !pairs_[index].ended ? &pairs_[index] : nullptr;
+    }
     // Ends a pair between steps (a shape went away); copies it to `out`. False when there is none.
     bool end(uint64_t key, ContactPair& out);
 
     // Replaces the set by `found` (in any order; a key found twice counts once): calls
-    // ended(pair, replaced) for every pair that is gone and started(pair, replacing) for every new
-    // one, in key order; a pair whose kind (trigger or not) changed ends and starts again, with
-    // `replaced`/`replacing` set. Pairs that go on keep what they were told.
+    // ended(pair, replaced) for every pair that is gone and started(pair, replacing, position)
+    // for every new one, in key order; a pair whose kind (trigger or not) changed ends and starts
+    // again, with `replaced`/`replacing` set. Pairs that go on keep what they were told.
     template <class Ended, class Started> void merge(std::vector<ContactPair>& found, Ended&& ended, Started&& started);
 
 private:
@@ -57,14 +62,14 @@ template <class Ended, class Started> void ContactPairs::merge(std::vector<Conta
             ended(pairs_[i++], false);
         } else if (takeNew) {
             next_.push_back(found[j++]);
-            started(next_.back(), false);
+            started(next_.back(), false, next_.size() - 1);
         } else {  // on both sides: it goes on
             ContactPair& now = found[j++];
             ContactPair& before = pairs_[i++];
             if (now.trigger != before.trigger) {
                 ended(before, true);
                 next_.push_back(now);
-                started(next_.back(), true);
+                started(next_.back(), true, next_.size() - 1);
             } else {
                 now.told = before.told;
                 next_.push_back(now);

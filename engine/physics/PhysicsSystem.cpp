@@ -259,13 +259,14 @@ void PhysicsSystem::findContacts() {
             }
             if (p.told) events_.push_back(exitOf(p, contacts_));
         },
-        [this](ContactPair& p, bool replacing) {
+        [this](ContactPair& p, bool replacing, size_t position) {
             if (!replacing) {
                 shapes_[p.slotA].pairs.push_back(p.key);
                 shapes_[p.slotB].pairs.push_back(p.key);
             }
             ContactInfo info = p.trigger ? ContactInfo{} : foundContacts_[p.contact];
-            enters_.push_back({EventKind::Enter, p.trigger, 0, p.key, shapes_[p.slotA].collider, shapes_[p.slotB].collider, info});
+            enters_.push_back({EventKind::Enter, p.trigger, 0, p.key, shapes_[p.slotA].collider, shapes_[p.slotB].collider, info,
+                               static_cast<uint32_t>(position)});
         });
     contacts_.swap(foundContacts_);
 }
@@ -321,7 +322,7 @@ void PhysicsSystem::deliver(const Event& e) {
     }
     // An enter goes to each side only while the contact lasts: a reaction may end it.
     for (int side = 0; side < 2; ++side) {
-        ContactPair* p = pairs_.find(e.key);
+        ContactPair* p = pairs_.at(e.pair, e.key);
         if (!p || p->trigger != e.trigger || !e.a || !e.b) return;
         p->told |= side == 0 ? 1 : 2;
         if (side == 0) send(*e.a, *e.b, e, true);

@@ -84,6 +84,7 @@ private:
         uint64_t key;
         Ref<Collider> a, b;
         ContactInfo contact;
+        uint32_t pair = 0;  // enters: its position in the pair list
     };
 
     static uint64_t pairKey(uint32_t idA, uint32_t idB) { return static_cast<uint64_t>(idA) << 32 | idB; }

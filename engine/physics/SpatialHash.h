@@ -1,7 +1,9 @@
 #pragma once
 // Boxes filed under the integer grid cells they cover, built in one linear pass (a counting sort
-// on the cell's bucket), so filing n boxes costs O(n) whatever their layout. Neighbouring cells
-// along x land in neighbouring buckets, so lookups made in spatial order read memory in order.
+// on the cell's bucket), so filing n boxes costs O(n) whatever their layout.
+// Buckets are columns of cells (all heights at one x, z) laid out row by row over the ground the
+// boxes cover, so lookups made in spatial order read memory in order. Boxes spread so thinly
+// that such a table would be mostly empty are hashed into buckets instead.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -56,8 +58,14 @@ public:
     // The cell of a point (for telling which shared cell owns a pair).
     uint32_t cellOf(Vec3 p) const { return key(coordinate(p.x), coordinate(p.y), coordinate(p.z)); }
 
-    void clear() { entries_.clear(); }
-    void add(int x, int y, int z, uint32_t item, const Aabb& box) { entries_.push_back({key(x, y, z), item, box}); }
+    void clear() {
+        entries_.clear();
+        columns_.clear();
+    }
+    void add(int x, int y, int z, uint32_t item, const Aabb& box) {
+        entries_.push_back({key(x, y, z), item, box});
+        columns_.push_back({x, z});
+    }
     void build();
     size_t size() const { return sorted_.size(); }
 
@@ -69,23 +77,32 @@ public:
     template <class F> void forEachInCell(int x, int y, int z, F&& f) const {
         if (sorted_.empty()) return;
         uint32_t cell = key(x, y, z);
-        size_t b = bucketOf(cell);
+        size_t b = bucketOf(x, z);
         for (const Entry* e = bucketBegin(b); e != bucketEnd(b); ++e)
             if (e->cell == cell) f(*e);
     }
 
 private:
     static constexpr int kLimit = 1 << 20;
-    // From a key: x steps to the next bucket; y and z jump by large odd numbers.
-    size_t bucketOf(uint32_t cell) const {
-        uint32_t x = cell & 0x7FF, y = (cell >> 11) & 0x3FF, z = cell >> 21;
-        return (x + y * 0x8DA6B343u + z * 0xD8163841u) & mask_;
+    size_t bucketOf(int x, int z) const {
+        if (!dense_) return (static_cast<uint32_t>(x) + static_cast<uint32_t>(z) * 0xD8163841u) & mask_;
+        int dx = x - x0_, dz = z - z0_;
+        if (dx < 0 || dz < 0 || dx >= nx_ || dz >= nz_) return empty_;
+        return static_cast<size_t>(dz) * nx_ + dx;
     }
+    struct Column {
+        int x, z;
+    };
+    std::vector<Column> columns_;  // of each entry, while filing
+    std::vector<uint32_t> bucket_;
+    bool dense_ = false;
+    int x0_ = 0, z0_ = 0, nx_ = 0, nz_ = 0;
+    size_t empty_ = 0;  // a bucket that stays empty
     float cellSize_ = 1;
     float inverse_ = 1;
     std::vector<Entry> entries_, sorted_;
     std::vector<uint32_t> start_, fill_;
-    uint32_t mask_ = 0;
+    uint32_t mask_ = 0;  // hashed buckets
 };
 
 }  // namespace engine
