@@ -4,6 +4,7 @@
 #include "engine/content/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/World.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
@@ -27,7 +28,10 @@ void Canvas::visit(Fields& f) {
 
 void Canvas::Awake() { RectTransform::of(*gameObject()); }
 
-void Canvas::OnEnable() { World::current().system<UiSystem>().addCanvas(*this); }
+void Canvas::OnEnable() {
+    World::current().system<UiSystem>().addCanvas(*this);
+    World::current().system<EventSystem>();  // canvases take pointer events from the first frame
+}
 
 void Canvas::OnDisable() {
     if (auto* s = World::current().findSystem<UiSystem>()) s->removeCanvas(*this);

@@ -36,3 +36,32 @@ inline void setScreen(TestWorld& t, engine::Vec2 size) {
 }
 
 }  // namespace uitest
+
+namespace uitest {
+
+// Records every pointer event it receives, in order, as "down", "up", "click", "begin", "drag", "end".
+struct Recorder : engine::Component, engine::IPointerDownHandler, engine::IPointerUpHandler, engine::IPointerClickHandler,
+                  engine::IBeginDragHandler, engine::IDragHandler, engine::IEndDragHandler {
+    std::vector<std::string> events;
+    std::vector<engine::Vec2> dragDeltas;
+    void onPointerDown(engine::PointerEventData&) override { events.push_back("down"); }
+    void onPointerUp(engine::PointerEventData&) override { events.push_back("up"); }
+    void onPointerClick(engine::PointerEventData&) override { events.push_back("click"); }
+    void onBeginDrag(engine::PointerEventData&) override { events.push_back("begin"); }
+    void onDrag(engine::PointerEventData& e) override {
+        events.push_back("drag");
+        dragDeltas.push_back(e.delta);
+    }
+    void onEndDrag(engine::PointerEventData&) override { events.push_back("end"); }
+};
+
+// Queues pointer events for the next frame.
+struct Finger {
+    TestWorld& t;
+    void down(engine::Vec2 p) { t.world.input.queuePointer(engine::PointerEvent::Kind::Down, p); }
+    void move(engine::Vec2 p) { t.world.input.queuePointer(engine::PointerEvent::Kind::Move, p); }
+    void up(engine::Vec2 p) { t.world.input.queuePointer(engine::PointerEvent::Kind::Up, p); }
+    void tap(engine::Vec2 p) { down(p); t.frames(1); up(p); t.frames(1); }
+};
+
+}  // namespace uitest
