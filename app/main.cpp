@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
+#include "game/services/DispatcherHelper.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int runHeadless(const Options& o) {
             return 2;
         }
     }
+    game::DispatcherHelper::CreateInstance();
     if (!world.scenes.loadScene("MainScene")) return 1;
     const float dt = 1.0f / 60.0f;
     long long limit = o.frames > 0 ? o.frames : 600;

@@ -243,10 +243,11 @@ bool Tween::isActive() const {
 
 detail::WaitAwaiter Tween::waitForCompletion() {
     std::weak_ptr<Tween> self = shared_from_this();
-    return WaitUntil([self] {
+    auto over = [self] {
         auto t = self.lock();
         return !t || !t->isActive();
-    });
+    };
+    return WaitUntil(over);
 }
 
 bool Tween::alive() const { return !targetGone() && !(link_ && !link_->target); }

@@ -1,6 +1,7 @@
 #include "engine/platform/Localization.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -19,7 +20,7 @@ using Table = std::map<std::string, std::string>;
 
 struct State {
     std::string current = Localization::defaultLanguage();
-    std::map<std::string, Table> tables;  // loaded languages
+    std::map<std::string, std::optional<Table>> tables;  // read so far; none: unreadable
     std::vector<LocalizationParameterProvider*> providers;
     std::set<std::string> warned;         // missing terms already reported
 };
@@ -29,7 +30,7 @@ State& st() {
     return *s;
 }
 
-// Language names become file names: letters, digits, spaces, '_' and '-' only.
+// Language names become file names, so nothing else may reach the file system: letters, digits, spaces, '_' and '-' only.
 bool validName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
@@ -42,21 +43,26 @@ std::string tablePath(const std::string& name) { return App::contentDir() + "/lo
 const Table* table(const std::string& name) {
     auto& s = st();
     auto it = s.tables.find(name);
-    if (it != s.tables.end()) return &it->second;
+    if (it != s.tables.end()) return it->second ? &*it->second : nullptr;
     if (!validName(name)) return nullptr;
     std::error_code ec;
     if (!fs::is_regular_file(tablePath(name), ec)) return nullptr;
+    // An unreadable table counts as no language, so it can never be chosen.
     Json j;
     std::string error;
-    Table t;
     if (!json::parseFile(tablePath(name), j, &error)) {
         Log::error("[Localization] Cannot read " + tablePath(name) + ": " + error);
-    } else if (!j.is_object()) {
-        Log::error("[Localization] " + tablePath(name) + " is not a JSON object of term -> text");
-    } else {
-        for (auto e = j.begin(); e != j.end(); ++e) t[e.key()] = json::asString(e.value());
+        s.tables.emplace(name, std::nullopt);
+        return nullptr;
     }
-    return &s.tables.emplace(name, std::move(t)).first->second;
+    if (!j.is_object()) {
+        Log::error("[Localization] " + tablePath(name) + " is not a JSON object of term -> text");
+        s.tables.emplace(name, std::nullopt);
+        return nullptr;
+    }
+    Table t;
+    for (auto e = j.begin(); e != j.end(); ++e) t[e.key()] = json::asString(e.value());
+    return &*s.tables.emplace(name, std::move(t)).first->second;
 }
 
 bool paramChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -88,7 +94,7 @@ std::vector<std::string> Localization::languages() {
     for (auto& e : fs::directory_iterator(App::contentDir() + "/localisation", ec)) {
         if (e.path().extension() != ".json") continue;
         std::string name = e.path().stem().string();
-        if (validName(name)) out.push_back(name);
+        if (validName(name) && hasLanguage(name)) out.push_back(name);
     }
     std::sort(out.begin(), out.end());
     return out;

@@ -10,10 +10,6 @@
 #include "engine/platform/Log.h"
 
 namespace engine {
-namespace {
-size_t g_written = 0;
-}
-
 std::string SdkLog::path() { return App::persistentDataPath() + "/analytics.jsonl"; }
 
 bool SdkLog::write(const std::string& sdk, const std::string& call, const Json& fields) {
@@ -36,7 +32,6 @@ bool SdkLog::write(const std::string& sdk, const std::string& call, const Json& 
         Log::error("[SdkLog] Cannot write " + file);
         return false;
     }
-    ++g_written;
     return true;
 }
 
@@ -50,7 +45,5 @@ std::vector<Json> SdkLog::readAll() {
     }
     return out;
 }
-
-size_t SdkLog::linesWritten() { return g_written; }
 
 }  // namespace engine

@@ -19,7 +19,6 @@ public:
     static std::string path();  // <persistent data folder>/analytics.jsonl
     // Every line of the file, parsed (lines that do not parse are skipped); for tests and tools.
     static std::vector<Json> readAll();
-    static size_t linesWritten();  // in this run
 };
 
 }  // namespace engine

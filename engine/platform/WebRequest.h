@@ -2,7 +2,9 @@
 // One HTTP GET web request and its answer. Requests run asynchronously in the world's
 // WebRequestSystem (libcurl's multi interface, polled once per frame); a routine waits for one with
 //   auto r = engine::WebRequest::get(url, {{"Content-Type", "application/json"}});
-//   co_await engine::WaitUntil([r] { return r->isDone; });
+//   WebRequest* request = r.get();   // r keeps it alive while the routine waits
+//   co_await engine::WaitUntil([request] { return request->isDone; });
+// (Capture the pointer, not the shared_ptr: GCC 12 destroys closures inside co_await twice.)
 //
 // Outcomes, once isDone:
 // - an answer with a status below 400: succeeded, status and body set, error empty;

@@ -12,7 +12,8 @@ FD_COMPONENT(Image);
 void Image::visit(Fields& f) {
     Graphic::visit(f);
     f("sprite", sprite);
-    f.enumeration("type", type, {"Simple", "Sliced", "Filled"});
+    // "type" names the component in content, so the image type goes by another key.
+    f.enumeration("imageType", type, {"Simple", "Sliced", "Filled"});
     f.enumeration("fillMethod", fillMethod, {"Horizontal", "Vertical", "Radial360"});
     f("fillAmount", fillAmount);
     f("fillOrigin", fillOrigin);

@@ -1,6 +1,8 @@
 #pragma once
-// A success or confetti effect of the HUD or scene: playing activates its object and starts the
-// particle effects on it or below it; stopping deactivates it and stops them.
+// A success or confetti effect: wraps the particle effect found on its object or below it.
+// Playing activates its object and starts the particles; stopping deactivates the object and
+// stops them.
+#include "engine/anim/ParticleSystem.h"
 #include "engine/scene/Component.h"
 
 namespace game {
@@ -10,6 +12,8 @@ public:
     void Play();
     void Stop();
     bool isPlaying() const { return playing_; }
+    // The wrapped particle effect, or none.
+    engine::ParticleSystem* particles() const;
 
 private:
     bool playing_ = false;

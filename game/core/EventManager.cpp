@@ -22,13 +22,15 @@ EventManager* EventManager::instance() {
     return found;
 }
 
-void EventManager::StartListening(const std::string& eventName, EventListener listener) {
+void EventManager::StartListening(std::string_view eventName, EventListener listener) {
     EventManager* bus = instance();
     if (!bus) return;
-    bus->eventDictionary[eventName].push_back(std::move(listener));
+    auto it = bus->eventDictionary.find(eventName);
+    if (it == bus->eventDictionary.end()) it = bus->eventDictionary.emplace(std::string(eventName), Listeners{}).first;
+    it->second.push_back(std::make_shared<const EventListener>(std::move(listener)));
 }
 
-void EventManager::StopListening(const std::string& eventName, const EventListener& listener) {
+void EventManager::StopListening(std::string_view eventName, const EventListener& listener) {
     // During a scene's tear-down the bus may already be gone; there is nothing to remove then.
     EventManager* bus = eventManager.get();
     if (!bus) return;
@@ -36,20 +38,20 @@ void EventManager::StopListening(const std::string& eventName, const EventListen
     if (it == bus->eventDictionary.end()) return;
     auto& list = it->second;
     for (size_t i = list.size(); i-- > 0;)
-        if (list[i] == listener) {
+        if (*list[i] == listener) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
 }
 
-void EventManager::TriggerEvent(const std::string& eventName, EventParam& eventParam) {
+void EventManager::TriggerEvent(std::string_view eventName, EventParam& eventParam) {
     EventManager* bus = instance();
     if (!bus) return;
     auto it = bus->eventDictionary.find(eventName);
     if (it == bus->eventDictionary.end() || it->second.empty()) return;
     // The listeners of this moment: subscriptions changed during the raise count from the next one.
-    const std::vector<EventListener> listeners = it->second;
-    for (const EventListener& listener : listeners) listener(eventParam);
+    const Listeners listeners = it->second;
+    for (const auto& listener : listeners) (*listener)(eventParam);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/core/GameController.h"
 
+#include "engine/anim/Sequence.h"
+#include "engine/anim/Tween.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/platform/AnalyticsSdk.h"
@@ -219,7 +221,10 @@ void GameController::onLevelFailed(EventParam&) {
 }
 
 void GameController::highlightObject(engine::GameObject& object) {
-    (void)object;
+    // Never stopped here: the button is hidden at the next setup and a later highlight adds a loop.
+    engine::Sequence::create()
+        ->append(engine::Tween::punchScale(object.transform(), engine::Vec3(0.1f), 1.0f, 1, 1.0f))
+        ->setLoops(-1);
 }
 
 // ---------------------------------------------------------------- buttons

@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
+#include "engine/platform/Localization.h"
 #include "game/core/GameController.h"
 #include "game/core/Links.h"
 #include "game/persistence/SaveManager.h"
@@ -167,7 +168,8 @@ void GameManager::changeLanguage(const std::string& language) {
     auto afterSave = [self, language] {
         GameManager* m = self.get();
         if (!m) return;
-        m->applyLanguage(language);
+        if (!engine::Localization::setLanguage(language))
+            Logger::LogWarning(LogTag, "Unknown language " + language + "; keeping " + engine::Localization::currentLanguage());
         m->Initialize();
         Links::call(Links::initializeScreens);
     };

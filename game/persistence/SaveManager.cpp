@@ -19,9 +19,7 @@ void SaveManager::visit(engine::Fields& f) {
 std::string SaveManager::SaveFilePath() { return engine::App::persistentDataPath() + "/save.json"; }
 
 void SaveManager::Register(ISaveable& saveable) {
-    Entry e{&saveable, saveable.SaveId(), nullptr};
-    if (auto* object = dynamic_cast<engine::Object*>(&saveable)) e.life = object->life();
-    saveables_.push_back(std::move(e));
+    saveables_.push_back(Entry{&saveable, saveable.SaveId(), saveable.saveLife()});
 }
 
 void SaveManager::Start() { engine::Log::info("Save file path: " + SaveFilePath()); }

@@ -41,9 +41,8 @@ private:
     struct Entry {
         ISaveable* saveable;
         std::string saveId;
-        // Set for scene managers, so a destroyed one is noticed instead of called.
-        std::shared_ptr<engine::Life> life;
-        bool alive() const { return !life || life->target; }
+        std::weak_ptr<const char> life;  // expires with the saveable
+        bool alive() const { return !life.expired(); }
     };
     void ensureLoaded();
     bool setDamagedFileAside();

@@ -17,6 +17,7 @@ constexpr std::string_view kFailurePrefix = "[Routine] A routine failed";
 }  // namespace
 
 void Logger::visit(engine::Fields& f) {
+    f("logText", logText);
     f("enableTextColor", enableTextColor);
     f("warningColor", warningColor);
     f("errorColor", errorColor);
@@ -80,11 +81,12 @@ std::string Logger::colorHex(const engine::Color& c) {
 
 void Logger::append(engine::LogLevel level, const std::string& line) {
     // The on-screen text belongs to the main thread; lines from other threads stay in the engine log.
-    if (std::this_thread::get_id() != mainThread_ && mainThread_ != std::thread::id()) return;
+    engine::Text* target = logText.get();
+    if (!target || (mainThread_ != std::thread::id() && std::this_thread::get_id() != mainThread_)) return;
     std::string shown = line;
     if (enableTextColor && level != engine::LogLevel::Info)
         shown = "<color=#" + colorHex(level == engine::LogLevel::Warning ? warningColor : errorColor) + ">" + line + "</color>";
-    mirror_ += "\n" + shown;
+    target->setText(target->text + "\n" + shown);
 }
 
 }  // namespace game

@@ -8,11 +8,13 @@
 #include "engine/math/Math.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
 class Logger : public engine::Component {
 public:
+    engine::Ref<engine::Text> logText;  // optional on-screen copy of the lines
     bool enableTextColor = false;
     engine::Color warningColor{1, 1, 1, 1};
     engine::Color errorColor{1, 1, 1, 1};
@@ -25,9 +27,6 @@ public:
     static std::string format(std::string_view tag, std::string_view message);
     // The registered Logger, else the first one in the scene, else none.
     static Logger* instance();
-
-    // What the on-screen mirror shows so far.
-    const std::string& mirroredText() const { return mirror_; }
 
     void visit(engine::Fields& f) override;
     void Awake() override;
@@ -43,7 +42,6 @@ private:
     int sink_ = 0;
     bool listening_ = false;
     std::thread::id mainThread_;
-    std::string mirror_;
 };
 
 }  // namespace game

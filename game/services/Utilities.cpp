@@ -1,6 +1,9 @@
 #include "game/services/Utilities.h"
 
 #include "engine/platform/Clock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/services/Md5.h"
 
 namespace game {
@@ -10,6 +13,22 @@ double Utilities::SystemTimeInMilliseconds() { return static_cast<double>(engine
 engine::Routine Utilities::ExecuteAfterTime(float time, std::function<void()> task) {
     co_await engine::WaitForSeconds(time);
     if (task) task();
+}
+
+engine::Canvas* Utilities::GetCanvas(engine::GameObject* element) {
+    for (engine::GameObject* g = element; g; g = g->parent())
+        if (auto* canvas = g->getComponent<engine::Canvas>()) return canvas;
+    return nullptr;
+}
+
+engine::GameObject* Utilities::GetCanvasCamera(engine::GameObject* element) {
+    engine::Canvas* canvas = GetCanvas(element);
+    if (!canvas || canvas->renderMode == engine::Canvas::RenderMode::Overlay) return nullptr;
+    return canvas->worldCamera.get();
+}
+
+engine::Vec2 Utilities::SwitchToRect(const engine::RectTransform& from, const engine::RectTransform& to) {
+    return engine::RectTransform::centerInSpaceOf(from, to);
 }
 
 std::string Utilities::ConvertToJsonString(const engine::Json& data, bool addQuoteEscapes) {
