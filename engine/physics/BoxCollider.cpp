@@ -1,0 +1,25 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+
+namespace engine {
+
+FD_COMPONENT(BoxCollider);
+
+void BoxCollider::visit(Fields& f) {
+    Collider::visit(f);
+    f("center", center);
+    f("size", size);
+}
+
+WorldShape BoxCollider::shapeAt(const Mat4& m) const { return WorldShape::box(center, size, m); }
+
+void BoxCollider::dimensions(float out[6]) const {
+    for (int k = 0; k < 3; ++k) {
+        out[k] = center[k];
+        out[3 + k] = size[k];
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// Base of contact shapes. A shape moves with its object. It takes part in contacts while it is
+// enabled on an active object; disabling, deactivating or destroying it ends its contacts (the
+// exits are reported at once).
+//
+// A shape is moving when an enabled Rigidbody sits on its object or an ancestor, and static
+// otherwise. Contacts need at least one moving shape, and shapes of the same body never touch
+// each other. A trigger shape reports OnTriggerEnter/Exit; two solid shapes report
+// OnCollisionEnter/Exit. Nothing is pushed apart: this is a contact system, not a dynamics one.
+#include "engine/math/Math.h"
+#include "engine/physics/Ray.h"
+#include "engine/physics/ShapeGeometry.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Rigidbody;
+struct RaycastHit;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+
+    void visit(Fields& f) override;
+    void OnEnable() final;
+    void OnDisable() final;
+
+    // The body this shape moves with: the nearest enabled Rigidbody on its object or above.
+    Rigidbody* attachedRigidbody() const;
+    // Geometry now, in world space.
+    WorldShape worldShape() const;
+    // Geometry for a given placement of the object.
+    virtual WorldShape shapeAt(const Mat4& localToWorld) const = 0;
+    // The shape's own centre and size (or radius), to notice changes.
+    virtual void dimensions(float out[6]) const = 0;
+    Aabb bounds() const { return worldShape().bounds(); }
+    Vec3 closestPoint(Vec3 p) const { return worldShape().closestPoint(p); }
+    // This shape alone against a ray.
+    bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
+
+private:
+    friend class PhysicsSystem;
+    int slot_ = -1;  // place in the physics system's table while taking part
+};
+
+}  // namespace engine

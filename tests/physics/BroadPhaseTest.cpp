@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+// Counts the contacts each shape's object is told of.
+struct Counter : Component {
+    int inside = 0;
+    void OnTriggerEnter(Collider&) override { ++inside; }
+    void OnTriggerExit(Collider&) override { --inside; }
+};
+
+// Every pair that should touch, by testing all of them.
+std::set<std::pair<const Collider*, const Collider*>> bruteForce(const std::vector<Collider*>& all) {
+    std::set<std::pair<const Collider*, const Collider*>> out;
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            Rigidbody* a = all[i]->attachedRigidbody();
+            Rigidbody* b = all[j]->attachedRigidbody();
+            if ((!a && !b) || (a && a == b)) continue;
+            if (shapesOverlap(all[i]->worldShape(), all[j]->worldShape())) out.insert({all[i], all[j]});
+        }
+    return out;
+}
+}  // namespace
+
+TEST(BroadPhase, FindsExactlyThePairsThatTestingEveryPairFinds) {
+    TestWorld t;
+    std::mt19937 rng(11);
+    auto r = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    std::vector<Collider*> all;
+    std::vector<GameObject*> movers, statics;
+    // A ground much larger than a grid cell, static props, moving bodies (some with two parts).
+    GameObject* ground = t.make("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    auto* g = ground->addComponent<BoxCollider>();
+    g->size = {200, 1, 200};
+    g->isTrigger = true;
+    all.push_back(g);
+    for (int i = 0; i < 300; ++i) {
+        GameObject* o = t.make("Static");
+        o->transform().setPosition({r(-40, 40), r(0, 3), r(-40, 40)});
+        o->transform().setEulerAngles({r(0, 360), r(0, 360), r(0, 360)});
+        Collider* c;
+        if (i % 3 == 0) {
+            auto* s = o->addComponent<SphereCollider>();
+            s->radius = r(0.2f, 2);
+            c = s;
+        } else {
+            auto* b = o->addComponent<BoxCollider>();
+            b->size = {r(0.2f, 4), r(0.2f, 4), r(0.2f, 4)};
+            c = b;
+        }
+        c->isTrigger = true;
+        all.push_back(c);
+        statics.push_back(o);
+    }
+    for (int i = 0; i < 120; ++i) {
+        GameObject* o = t.make("Mover");
+        o->transform().setPosition({r(-40, 40), r(0, 3), r(-40, 40)});
+        o->addComponent<Rigidbody>()->isKinematic = true;
+        o->addComponent<Counter>();
+        auto* b = o->addComponent<BoxCollider>();
+        b->size = {r(0.3f, 3), r(0.3f, 3), r(0.3f, 3)};
+        b->isTrigger = true;
+        all.push_back(b);
+        if (i % 4 == 0) {  // a second part on a child
+            GameObject* part = t.make("Part", o);
+            part->transform().setLocalPosition({0, 0, 1.5f});
+            auto* s = part->addComponent<SphereCollider>();
+            s->radius = 0.8f;
+            s->isTrigger = true;
+            all.push_back(s);
+        }
+        movers.push_back(o);
+    }
+    // One huge moving shape sweeping the scene.
+    GameObject* sweep = t.make("Sweep");
+    sweep->addComponent<Rigidbody>()->isKinematic = true;
+    auto* sw = sweep->addComponent<BoxCollider>();
+    sw->size = {30, 2, 2};
+    sw->isTrigger = true;
+    all.push_back(sw);
+
+    PhysicsSystem& physics = t.world.system<PhysicsSystem>();
+    for (int frame = 0; frame < 40; ++frame) {
+        for (GameObject* o : movers) {
+            o->transform().translate({r(-1, 1), 0, r(-0.5f, 1.5f)});
+            o->transform().rotate({0, r(-20, 20), 0});
+        }
+        sweep->transform().setPosition({0, 1, -40 + frame * 2.0f});
+        if (frame % 10 == 5)  // some statics are moved by code now and then
+            for (int k = 0; k < 20; ++k) statics[rng() % statics.size()]->transform().translate({r(-2, 2), 0, r(-2, 2)});
+        t.frames(1, 0.02f);
+        auto expected = bruteForce(all);
+        size_t found = 0;
+        for (auto& [a, b] : expected) found += physics.touching(*a, *b);
+        ASSERT_EQ(found, expected.size()) << "frame " << frame;
+        ASSERT_EQ(physics.pairCount(), expected.size()) << "frame " << frame;
+    }
+    EXPECT_GE(physics.staticRebuilds(), 1u);
+    EXPECT_EQ(physics.movingShapeCount(), 120u + 30u + 1u);
+}
