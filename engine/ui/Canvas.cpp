@@ -26,7 +26,7 @@ void Canvas::visit(Fields& f) {
     f("receivesPointerEvents", receivesPointerEvents);
 }
 
-void Canvas::Awake() { RectTransform::of(*gameObject()); }
+void Canvas::Awake() { RectTransform::of(*gameObject()).driver_ = this; }
 
 void Canvas::OnEnable() {
     World::current().system<UiSystem>().addCanvas(*this);

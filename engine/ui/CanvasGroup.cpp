@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -13,6 +14,12 @@ void CanvasGroup::visit(Fields& f) {
     f("interactable", interactable);
     f("blocksRaycasts", blocksRaycasts);
     f("ignoreParentGroups", ignoreParentGroups);
+}
+
+void CanvasGroup::Awake() { RectTransform::of(*gameObject()).attach(*this); }
+
+void CanvasGroup::OnDestroy() {
+    if (auto* rt = gameObject()->getComponent<RectTransform>()) rt->detach(*this);
 }
 
 namespace {

@@ -18,6 +18,8 @@ public:
     static bool allowsInteraction(const GameObject& g);
     static bool allowsRaycasts(const GameObject& g);
 
+    void Awake() override;
+    void OnDestroy() override;
     void visit(Fields& f) override;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/ui/CameraLens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
@@ -79,10 +80,17 @@ void EventSystem::collectTargets() {
         if (!batch->rootCanvas()->receivesPointerEvents) continue;
         const GameObject* camera = batch->eventCamera();
         if (batch->effectiveRenderMode() == Canvas::RenderMode::World && !camera) continue;
-        UiTree::walk(*batch, [&](GameObject& g, const UiNodeState& s) {
-            if (!s.blocksRaycasts) return;
-            for (Graphic* gr : g.getComponents<Graphic>())
-                if (gr->enabled() && gr->raycastTarget) targets_.push_back({gr, camera, s.clipped, s.clip});
+        UiProjector projector(*batch);
+        UiTree::walk(*batch, [&](GameObject& g, const UiNodeState& s, const RectTransform* rt, const Mat4& world) {
+            if (!s.blocksRaycasts || !rt) return;
+            for (auto& ref : rt->graphics()) {
+                Graphic* gr = ref.get();
+                if (!gr || gr->destroyPending() || !gr->enabled() || !gr->raycastTarget) continue;
+                Rect r = rt->syncedRect();
+                Vec3 corners[4] = {Vec3(world * Vec4(r.xMin(), r.yMin(), 0, 1)), Vec3(world * Vec4(r.xMin(), r.yMax(), 0, 1)),
+                                   Vec3(world * Vec4(r.xMax(), r.yMax(), 0, 1)), Vec3(world * Vec4(r.xMax(), r.yMin(), 0, 1))};
+                targets_.push_back({gr, camera, world, r, projector.screenBounds(corners, 4), s.clipped, s.clip});
+            }
         });
     }
 }
@@ -92,11 +100,23 @@ std::vector<GameObject*> EventSystem::raycastAll(Vec2 p) {
     std::vector<GameObject*> out;
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
         if (it->clipped && !it->clip.contains(p)) continue;
-        Graphic* g = it->graphic;
-        RectTransform& rt = g->rectTransform();
-        Vec2 local;
-        if (!RectTransform::screenPointToLocalPointInRectangle(rt, p, it->camera, local)) continue;
-        if (rt.rect().contains(local) && g->raycastLocationValid(local)) out.push_back(g->gameObject());
+        // The screen box is exact for flat overlay elements and a cheap first test for the rest.
+        Rect box = it->screenBounds;
+        if (!Rect(box.x - 0.5f, box.y - 0.5f, box.width + 1, box.height + 1).contains(p)) continue;
+        Ray ray;
+        if (it->camera) {
+            ray = CameraLens::of(*it->camera).screenPointToRay(p);
+        } else {
+            ray.origin = {p.x, p.y, -1e6f};
+            ray.direction = {0, 0, 1};
+        }
+        Mat4 inv = glm::inverse(it->world);
+        Vec3 o(inv * Vec4(ray.origin, 1)), d(inv * Vec4(ray.direction, 0));
+        if (std::fabs(d.z) < 1e-12f) continue;
+        float along = -o.z / d.z;
+        if (it->camera && along < 0) continue;  // behind the camera
+        Vec2 local = Vec2(o) + Vec2(d) * along;  // where the ray meets the element's plane
+        if (it->rect.contains(local) && it->graphic->raycastLocationValid(local)) out.push_back(it->graphic->gameObject());
     }
     targets_.clear();
     return out;

@@ -54,6 +54,9 @@ private:
     struct Target {
         Graphic* graphic;
         const GameObject* camera;
+        Mat4 world;
+        Rect rect;
+        Rect screenBounds;
         bool clipped;
         Rect clip;
     };

@@ -7,7 +7,11 @@
 
 namespace engine {
 
-void Graphic::Awake() { RectTransform::of(*gameObject()); }
+void Graphic::Awake() { RectTransform::of(*gameObject()).attach(*this); }
+
+void Graphic::OnDestroy() {
+    if (auto* rt = gameObject()->getComponent<RectTransform>()) rt->detach(*this);
+}
 
 void Graphic::visit(Fields& f) {
     f("color", color);

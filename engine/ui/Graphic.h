@@ -24,6 +24,7 @@ public:
     virtual bool raycastLocationValid(Vec2 local) const { return true; }
 
     void Awake() override;
+    void OnDestroy() override;
     void visit(Fields& f) override;
 };
 

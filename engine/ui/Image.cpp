@@ -21,12 +21,13 @@ void Image::visit(Fields& f) {
     f("preserveAspect", preserveAspect);
 }
 
-Rect Image::drawRect() const {
-    Rect r = rectTransform().rect();
+Rect Image::drawRect() const { return drawRect(rectTransform().rect(), rectTransform().pivot()); }
+
+Rect Image::drawRect(const Rect& rect, Vec2 pivot) const {
+    Rect r = rect;
     if (!preserveAspect || !sprite || sprite->width <= 0 || sprite->height <= 0 || r.empty()) return r;
     float spriteAspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
     float rectAspect = r.width / r.height;
-    Vec2 pivot = rectTransform().pivot();
     if (spriteAspect > rectAspect) {
         float h = r.width / spriteAspect;
         r.y += (r.height - h) * pivot.y;

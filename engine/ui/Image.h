@@ -1,5 +1,5 @@
 #pragma once
-// A sprite (or, without one, a plain colour) stretched over the element's rectangle. Sliced keeps
+// A sprite (or, without one, a plain colour rectangle) stretched over the element's rectangle. Sliced keeps
 // the sprite's borders unstretched; Filled shows only fillAmount of it (bars, timers, rings).
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
@@ -13,7 +13,7 @@ public:
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     SpritePtr sprite;
-    Type type = Type::Simple;
+    Type type = Type::Simple;  // "imageType" in content ("type" names the component there)
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
@@ -23,6 +23,7 @@ public:
 
     // The part of the rectangle the sprite covers (smaller than the rectangle when preserving aspect).
     Rect drawRect() const;
+    Rect drawRect(const Rect& rect, Vec2 pivot) const;
     // Sizes the rectangle to the sprite's pixels.
     void setNativeSize();
 

@@ -8,6 +8,10 @@ namespace engine {
 
 FD_COMPONENT(RectMask);
 
-void RectMask::Awake() { RectTransform::of(*gameObject()); }
+void RectMask::Awake() { RectTransform::of(*gameObject()).attach(*this); }
+
+void RectMask::OnDestroy() {
+    if (auto* rt = gameObject()->getComponent<RectTransform>()) rt->detach(*this);
+}
 
 }  // namespace engine

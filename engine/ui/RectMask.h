@@ -8,6 +8,7 @@ namespace engine {
 class RectMask : public Component {
 public:
     void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine

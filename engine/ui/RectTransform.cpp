@@ -7,6 +7,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CameraLens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 
 namespace engine {
 
@@ -23,6 +26,30 @@ RectTransform& RectTransform::of(GameObject& g) {
 }
 
 void RectTransform::Awake() { sync(); }
+
+namespace {
+template <class T> void attachTo(std::vector<Ref<T>>& list, T* item) {
+    for (auto& r : list)
+        if (r.get() == item) return;
+    list.emplace_back(item);
+}
+}  // namespace
+
+void RectTransform::attach(Graphic& g) { attachTo(graphics_, &g); }
+void RectTransform::attach(CanvasGroup& g) { attachTo(groups_, &g); }
+void RectTransform::attach(RectMask& m) { attachTo(masks_, &m); }
+
+bool RectTransform::hasMask() const {
+    for (auto& m : masks_)
+        if (m && m->enabled()) return true;
+    return false;
+}
+
+void RectTransform::detach(const Component& c) {
+    std::erase_if(graphics_, [&](const Ref<Graphic>& r) { return !r || r.get() == &c; });
+    std::erase_if(groups_, [&](const Ref<CanvasGroup>& r) { return !r || r.get() == &c; });
+    std::erase_if(masks_, [&](const Ref<RectMask>& r) { return !r || r.get() == &c; });
+}
 
 void RectTransform::visit(Fields& f) {
     if (f.mode() == Fields::Mode::Collect) sync();  // a copy takes the current placement
@@ -50,11 +77,16 @@ Vec2 RectTransform::anchorReference(const RectTransform* parent) const {
 }
 
 void RectTransform::sync() const {
-    GameObject* g = gameObject();
-    if (!g) return;
+    if (!gameObject()) return;
     RectTransform* parent = parentRect();
     if (parent) parent->sync();
-    if (Canvas* c = g->getComponent<Canvas>(); c && c->drivesItsRectangle()) {
+    syncWithParent(parent);
+}
+
+void RectTransform::syncWithParent(const RectTransform* parent) const {
+    GameObject* g = gameObject();
+    if (!g) return;
+    if (Canvas* c = driver_.get(); c && c->drivesItsRectangle()) {
         c->driveRoot(const_cast<RectTransform&>(*this));
         return;
     }

@@ -9,13 +9,18 @@
 // the rectangle are the transform's local space with the pivot at the origin.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class RectMask;
 
 class RectTransform : public Component {
 public:
@@ -59,6 +64,10 @@ public:
 
     // Brings the transform up to date with the rectangle and its parents.
     void sync() const;
+    // The same for a walk down the tree that has already synced `parent` (this one's parent rectangle).
+    void syncWithParent(const RectTransform* parent) const;
+    // The rectangle as of the last sync, for such walks.
+    Rect syncedRect() const { return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y}; }
 
     // A screen point on the plane of `rect`, in its local space, seen through `camera` (none: an
     // overlay canvas, where world units are screen pixels). False when the point's ray misses the plane.
@@ -73,8 +82,21 @@ public:
     void Awake() override;
     void visit(Fields& f) override;
 
+    // The graphics, groups and masks on this object, in the order they were created, so tree walks
+    // find them without searching the object's components. They add and remove themselves.
+    const std::vector<Ref<Graphic>>& graphics() const { return graphics_; }
+    const std::vector<Ref<CanvasGroup>>& groups() const { return groups_; }
+    bool hasMask() const;
+    void attach(Graphic& g);
+    void attach(CanvasGroup& g);
+    void attach(RectMask& m);
+    void detach(const Component& c);
+
 private:
     friend class Canvas;
+    std::vector<Ref<Graphic>> graphics_;
+    std::vector<Ref<CanvasGroup>> groups_;
+    std::vector<Ref<RectMask>> masks_;
     RectTransform* parentRect() const;
     Vec2 anchorReference(const RectTransform* parent) const;
     void changed(bool movesChildren);
@@ -93,7 +115,8 @@ private:
     mutable uint64_t parentVersion_ = 0;
     mutable uint64_t version_ = 1;  // changes when this rectangle's size or pivot changes
     mutable bool valid_ = false;
-    mutable bool positionSet_ = false;  // anchoredPosition was set and must reach the transform
+    mutable bool positionSet_ = false;
+    Ref<Canvas> driver_;  // the canvas on this object, which may size and place it  // anchoredPosition was set and must reach the transform
 };
 
 }  // namespace engine

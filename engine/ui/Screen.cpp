@@ -4,13 +4,21 @@
 
 namespace engine {
 
-float Screen::width() { return World::current().input.screenSize.x; }
-float Screen::height() { return World::current().input.screenSize.y; }
-Vec2 Screen::size() { return World::current().input.screenSize; }
+namespace {
+// Outside a running world (building content) the headless screen stands in.
+const InputState& state() {
+    static const InputState headless;
+    return World::exists() ? World::current().input : headless;
+}
+}  // namespace
+
+float Screen::width() { return state().screenSize.x; }
+float Screen::height() { return state().screenSize.y; }
+Vec2 Screen::size() { return state().screenSize; }
 Rect Screen::safeArea() {
-    const Vec4& a = World::current().input.safeArea;
+    const Vec4& a = state().safeArea;
     return {a.x, a.y, a.z, a.w};
 }
-float Screen::dpi() { return World::current().input.dpi; }
+float Screen::dpi() { return state().dpi; }
 
 }  // namespace engine

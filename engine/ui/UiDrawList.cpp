@@ -120,11 +120,11 @@ void UiDrawList::build() {
         UiProjector projector(*batch);
         float pixelsPerUnit = batch->scaleFactor();
         Canvas::RenderMode mode = batch->effectiveRenderMode();
-        UiTree::walk(*batch, [&](GameObject& g, const UiNodeState& state) {
-            if (state.alpha <= 0) return;
-            for (Graphic* gr : g.getComponents<Graphic>()) {
-                if (!gr->enabled()) continue;
-                RectTransform& rt = gr->rectTransform();
+        UiTree::walk(*batch, [&](GameObject& g, const UiNodeState& state, const RectTransform* rt, const Mat4& world) {
+            if (state.alpha <= 0 || !rt) return;
+            for (auto& ref : rt->graphics()) {
+                Graphic* gr = ref.get();
+                if (!gr || gr->destroyPending() || !gr->enabled()) continue;
                 UiDrawItem item;
                 item.graphic = gr;
                 item.batch = batch;
@@ -133,14 +133,14 @@ void UiDrawList::build() {
                 item.color = gr->drawColor(state.alpha);
                 item.clipped = state.clipped;
                 item.clip = state.clip;
-                item.localToWorld = rt.localToWorld();
-                item.localRect = rt.rect();
+                item.localToWorld = world;
+                item.localRect = rt->syncedRect();
                 auto* image = dynamic_cast<Image*>(gr);
-                if (image) item.localRect = image->drawRect();
+                if (image) item.localRect = image->drawRect(item.localRect, rt->pivot());
                 const Rect& lr = item.localRect;
                 Vec2 lc[4] = {{lr.xMin(), lr.yMin()}, {lr.xMin(), lr.yMax()}, {lr.xMax(), lr.yMax()}, {lr.xMax(), lr.yMin()}};
                 for (int i = 0; i < 4; ++i) {
-                    item.corners[i] = Vec3(item.localToWorld * Vec4(lc[i], 0, 1));
+                    item.corners[i] = Vec3(world * Vec4(lc[i], 0, 1));
                     item.screenCorners[i] = projector.toScreen(item.corners[i]);
                 }
                 if (item.clipped && projector.screenBounds(item.corners.data(), 4).intersect(item.clip).empty()) continue;

@@ -39,16 +39,23 @@ std::vector<Canvas*> UiSystem::drawingOrder() const {
 }
 
 namespace {
-void syncTree(GameObject& g) {
+// Parents before children, so each rectangle syncs against an up-to-date parent.
+void syncTree(GameObject& g, const RectTransform* parent) {
     if (!g.activeInHierarchy()) return;
-    if (auto* rt = g.getComponent<RectTransform>()) rt->sync();
-    for (int i = 0; i < g.childCount(); ++i) syncTree(*g.child(i));
+    const RectTransform* rt = g.getComponent<RectTransform>();
+    if (rt) rt->syncWithParent(parent);
+    for (int i = 0; i < g.childCount(); ++i) syncTree(*g.child(i), rt);
 }
 }  // namespace
 
 void UiSystem::refresh() {
     for (Canvas* c : canvases())
-        if (c->isRootCanvas()) syncTree(*c->gameObject());
+        if (c->isRootCanvas()) {
+            GameObject* p = c->gameObject()->parent();
+            RectTransform* above = p ? p->getComponent<RectTransform>() : nullptr;
+            if (above) above->sync();
+            syncTree(*c->gameObject(), above);
+        }
 }
 
 }  // namespace engine

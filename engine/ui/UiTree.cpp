@@ -27,9 +27,11 @@ bool UiTree::startsOtherBatch(const GameObject& g, const Canvas& batch) {
     return c && c != &batch && c->enabled() && c->overrideSorting;
 }
 
-void UiTree::apply(const GameObject& g, UiNodeState& s, const UiProjector& p) {
-    for (CanvasGroup* cg : g.getComponents<CanvasGroup>()) {
-        if (!cg->enabled()) continue;
+void UiTree::apply(const GameObject& g, const RectTransform* rt, const Mat4& world, UiNodeState& s, const UiProjector& p) {
+    if (!rt) return;  // groups and masks always come with a rectangle
+    for (auto& ref : rt->groups()) {
+        CanvasGroup* cg = ref.get();
+        if (!cg || !cg->enabled()) continue;
         if (cg->ignoreParentGroups) {
             s.alpha = cg->alpha;
             s.blocksRaycasts = cg->blocksRaycasts;
@@ -40,13 +42,13 @@ void UiTree::apply(const GameObject& g, UiNodeState& s, const UiProjector& p) {
             s.interactable = s.interactable && cg->interactable;
         }
     }
-    if (RectMask* m = g.getComponent<RectMask>(); m && m->enabled()) {
-        if (auto* rt = g.getComponent<RectTransform>()) {
-            auto corners = rt->worldCorners();
-            Rect r = p.screenBounds(corners.data(), 4);
-            s.clip = s.clipped ? s.clip.intersect(r) : r;
-            s.clipped = true;
-        }
+    if (rt->hasMask()) {
+        Rect r = rt->syncedRect();
+        Vec3 corners[4] = {Vec3(world * Vec4(r.xMin(), r.yMin(), 0, 1)), Vec3(world * Vec4(r.xMin(), r.yMax(), 0, 1)),
+                           Vec3(world * Vec4(r.xMax(), r.yMax(), 0, 1)), Vec3(world * Vec4(r.xMax(), r.yMin(), 0, 1))};
+        Rect sr = p.screenBounds(corners, 4);
+        s.clip = s.clipped ? s.clip.intersect(sr) : sr;
+        s.clipped = true;
     }
 }
 
@@ -55,7 +57,11 @@ UiNodeState UiTree::stateAbove(const GameObject& g, const UiProjector& p) {
     for (const GameObject* o = g.parent(); o; o = o->parent()) chain.push_back(o);
     UiNodeState s;
     // Top down, as the groups combine; an ignoring group resets what came before it.
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) apply(**it, s, p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const RectTransform* rt = (*it)->getComponent<RectTransform>();
+        if (rt) rt->sync();
+        apply(**it, rt, (*it)->transform().localToWorld(), s, p);
+    }
     return s;
 }
 
