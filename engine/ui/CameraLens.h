@@ -6,15 +6,11 @@
 #include <functional>
 
 #include "engine/math/Math.h"
+#include "engine/physics/Ray.h"
 
 namespace engine {
 
 class GameObject;
-
-struct Ray {
-    Vec3 origin{0, 0, 0};
-    Vec3 direction{0, 0, 1};
-};
 
 struct CameraLens {
     Vec3 position{0, 0, 0};
