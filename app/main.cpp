@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
+#include "game/runner/AutoplayBot.h"
 #include "game/services/DispatcherHelper.h"
 
 namespace {
@@ -82,5 +83,9 @@ int main(int argc, char** argv) {
         }
     }
     engine::App::setHeadless(true);
+    if (o.autoplay) {
+        engine::Random::seed(o.seed);
+        return game::AutoplayBot::runCommandLine(o.levels, stdout);
+    }
     return runHeadless(o);
 }
