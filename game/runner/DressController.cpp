@@ -38,6 +38,7 @@ float DressController::tri(double x, double length) {
 
 void DressController::getPatterns() {
     patternDic.clear();
+    lookedUp_ = false;
     const size_t n = std::min(patternNames.size(), patternMats.size());
     if (patternMats.size() < patternNames.size())
         engine::Log::warning(gameObject()->name + ": fewer pattern materials than pattern names");
@@ -47,9 +48,15 @@ void DressController::getPatterns() {
 void DressController::changePattern() {
     CollectibleBehaviour* item = collectibleBehaviour.get();
     if (!item) return;
-    auto it = patternDic.find(item->patternName);
-    if (it == patternDic.end() || !it->second) return;
-    const std::shared_ptr<engine::Material>& m = it->second;
+    // The key changes at pattern gates only; the table is looked up again then.
+    if (!lookedUp_ || item->patternName != lookedUpKey_) {
+        auto it = patternDic.find(item->patternName);
+        lookedUp_ = true;
+        lookedUpKey_ = item->patternName;
+        lookedUpMat_ = it == patternDic.end() ? nullptr : it->second;
+    }
+    if (!lookedUpMat_) return;
+    const std::shared_ptr<engine::Material>& m = lookedUpMat_;
     engine::GameObject* self = gameObject();
     if (self->compareTag("Fabric")) {
         if (engine::SkinnedMeshRenderer* fabric = fabricMesh.get(); fabric && fabric->sharedMaterial() != m) {

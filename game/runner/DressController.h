@@ -40,6 +40,11 @@ public:
     void visit(engine::Fields& f) override;
     void Awake() override;
     void Update() override;
+
+private:
+    bool lookedUp_ = false;
+    std::string lookedUpKey_;
+    std::shared_ptr<engine::Material> lookedUpMat_;
 };
 
 }  // namespace game
