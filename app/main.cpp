@@ -4,22 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "app/GameStart.h"
+#include "app/HeadlessDrawing.h"
+#include "app/Options.h"
+#include "app/WindowedRun.h"
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
 #include "game/runner/AutoplayBot.h"
-#include "game/services/DispatcherHelper.h"
 
 namespace {
-
-struct Options {
-    bool headless = false;
-    long long frames = 0;
-    std::string input, dataDir, utc, logFile, content, screenshot, window = "540x960";
-    uint64_t seed = 1;
-    bool autoplay = false, fullscreen = false, stats = false;
-    int levels = 1;
-    long long screenshotFrame = 1;
-};
 
 int runHeadless(const Options& o) {
     engine::World world;
@@ -34,16 +27,17 @@ int runHeadless(const Options& o) {
             return 2;
         }
     }
-    game::DispatcherHelper::CreateInstance();
-    if (!world.scenes.loadScene("MainScene")) return 1;
+    HeadlessDrawing drawing;
+    if (int rc = drawing.open(world, o)) return rc;
+    if (!startGame(world)) return 1;
     const float dt = 1.0f / 60.0f;
-    long long limit = o.frames > 0 ? o.frames : 600;
+    long long limit = drawing.lastFrame(o.frames > 0 ? o.frames : 600);
     for (long long f = 1; f <= limit && !world.quitRequested(); ++f) {
         script.feed(f, world.input);
-        world.frame(dt);
+        if (!drawing.frame(world, dt)) break;
     }
     world.applicationQuit();
-    return 0;
+    return drawing.finish(world);
 }
 
 }  // namespace
@@ -82,6 +76,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!o.headless) return runWindowed(o);
     engine::App::setHeadless(true);
     if (o.autoplay) {
         engine::Random::seed(o.seed);

@@ -243,7 +243,8 @@ bool Tween::isActive() const {
 
 detail::WaitAwaiter Tween::waitForCompletion() {
     std::weak_ptr<Tween> self = shared_from_this();
-    auto over = [self] {
+    // Named, not written inline: this function is no coroutine, so the closure is safe here.
+    std::function<bool()> over = [self] {
         auto t = self.lock();
         return !t || !t->isActive();
     };

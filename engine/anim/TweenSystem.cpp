@@ -1,10 +1,22 @@
 #include "engine/anim/TweenSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Tween.h"
 
 namespace engine {
+
+// Frame times summed in floating point land a hair short of round times: a time within a
+// microsecond of a loop's end counts as that end, so ends and callbacks are not a frame late.
+double TweenSystem::snapToLoop(const Tween& t, double to) {
+    double d = t.loopDuration(), local = to - t.delay_;
+    if (d <= 0 || local <= 0) return to;
+    double k = std::round(local / d);
+    if (t.loops_ >= 0) k = std::min(k, static_cast<double>(t.loops_));
+    double edge = t.delay_ + k * d;
+    return std::abs(to - edge) < 1e-6 ? std::max(to, edge) : to;
+}
 
 void TweenSystem::add(std::shared_ptr<Tween> tween) {
     const TimeState& t = World::current().time;
@@ -32,7 +44,8 @@ void TweenSystem::update() {
             t->killed();
             continue;
         }
-        t->seekTo(std::max(t->pos_, 0.0) + std::max(step, 0.0));
+        double to = std::max(t->pos_, 0.0) + std::max(step, 0.0);
+        t->seekTo(snapToLoop(*t, to));
     }
     std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) {
         if (t->inSequence_) return true;
@@ -43,6 +56,14 @@ void TweenSystem::update() {
 }
 
 int TweenSystem::killAll(const Object* target, bool complete) {
+    if (!complete) {
+        // No callback runs on a plain kill, so the lists cannot change under the loop.
+        int n = 0;
+        for (auto* list : {&tweens_, &added_})
+            for (auto& t : *list)
+                if (!t->inSequence_ && !t->completed_) n += t->killTarget(target, false);
+        return n;
+    }
     // Completion callbacks may make or kill tweens: work on a copy.
     std::vector<std::shared_ptr<Tween>> all = tweens_;
     all.insert(all.end(), added_.begin(), added_.end());

@@ -20,6 +20,7 @@ public:
     int activeCount() const;
 
 private:
+    static double snapToLoop(const Tween& t, double to);
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::vector<std::shared_ptr<Tween>> added_;  // made since the last update (also during it)
 };

@@ -35,7 +35,8 @@ void GameManager::visit(engine::Fields& f) {
 }
 
 void GameManager::Awake() {
-    SingletonComponent::Awake();
+    // A second manager in the scene stays inert: it must not start levels or save a rival record.
+    if (!registerInstance()) return;
     GameIsRunning = false;
     InvokeOnMainThread::CreateInstance();
     if (SaveManager* store = SaveManager::Instance()) store->Register(*this);

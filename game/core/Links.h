@@ -22,6 +22,9 @@ class GameObject;
 
 namespace game {
 
+// Plays a sound id on the scene's SoundManager; nothing when there is none (game/services).
+void playSoundById(const std::string& id);
+
 struct Links {
     // Coin counter (CoinAnimationManager).
     static inline std::function<void(int coins)> SetCoinsText;
@@ -49,8 +52,8 @@ struct Links {
     // Tutorial (TutorialManager.gameplayCompleted).
     static inline std::function<void(bool completed)> SetGameplayCompleted;
 
-    // Sound (SoundManager.Play).
-    static inline std::function<void(const std::string& id)> PlaySound;
+    // Sound (SoundManager.Play when a sound manager exists; tests may replace it).
+    static inline std::function<void(const std::string& id)> PlaySound = [](const std::string& id) { playSoundById(id); };
 
     // Sliding feedback panels (Feedback on the given object).
     static inline std::function<void(engine::GameObject& panel)> FeedbackShow;

@@ -3,6 +3,7 @@
 #include "engine/platform/App.h"
 #include "game/core/GameController.h"
 #include "game/runner/RootController.h"
+#include "game/services/DispatcherHelper.h"
 
 namespace game {
 
@@ -15,7 +16,11 @@ HeadlessSession::~HeadlessSession() {
     if (world_) world_->applicationQuit();
 }
 
-bool HeadlessSession::loadMainScene() { return world_->scenes.loadScene("MainScene"); }
+bool HeadlessSession::loadMainScene() {
+    // As every run of the game starts: the game-wide services, then the main scene.
+    DispatcherHelper::CreateInstance();
+    return world_->scenes.loadScene("MainScene");
+}
 
 void HeadlessSession::frame() { world_->frame(kFrameTime); }
 

@@ -302,3 +302,19 @@ TEST(GameManager, LevelLockingFollowsTheLastCompletedLevel) {
     EXPECT_EQ(w.manager->IsLevelLocked(4), !engine::App::isDevelopmentBuild());
     EXPECT_EQ(w.manager->Debug_DisableLevelLocking(), engine::App::isDevelopmentBuild());
 }
+
+TEST(GameManager, ASecondManagerStaysInert) {
+    LogCapture log;
+    CoreWorld w;
+    engine::GameObject* g = w.t.make("Duplicate");
+    g->setActive(false);
+    auto* dup = g->addComponent<game::GameManager>();
+    dup->gameController = w.controller;
+    g->setActive(true);
+    EXPECT_TRUE(log.has("[SingletonComponent] Instance already set for type GameManager"));
+    EXPECT_EQ(game::GameManager::Instance(), w.manager);
+    EXPECT_EQ(w.store->registeredCount(), 1u);
+    w.seconds(0.2);
+    EXPECT_EQ(w.manager->NumLevelsTillNextAd, 2);  // one level start, not two
+    EXPECT_EQ(w.container->childCount(), 1);
+}

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "core/TempDataDir.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/platform/App.h"
 #include "game/core/SingletonComponent.h"
 #include "game/core/SingletonSettingsAsset.h"
 #include "support/LogCapture.h"
@@ -104,4 +109,24 @@ TEST(SingletonSettingsAsset, MissingAssetLogsItsCreationAndUsesDefaults) {
     EXPECT_TRUE(log.has("Creating Resources/SampleSettings.asset"));
     EXPECT_EQ(&SampleSettings::Instance(), &SampleSettings::Instance());  // loaded once, shared
     EXPECT_EQ(log.count("Creating Resources/SampleSettings.asset"), 1);
+}
+
+TEST(SingletonSettingsAsset, AnAssetFileSetsTheFieldsAndABrokenOneFallsBackToDefaults) {
+    const std::string savedContent = engine::App::contentDir();
+    TempDataDir dir;
+    std::filesystem::create_directories(dir.file("settings"));
+    engine::App::setContentDir(dir.path);
+
+    std::ofstream(dir.file("settings/SampleSettings.json")) << R"({"retries": 7})";
+    SampleSettings::Unload();
+    EXPECT_EQ(SampleSettings::Instance().retries, 7);
+
+    LogCapture log;
+    std::ofstream(dir.file("settings/SampleSettings.json")) << R"({"retries": "many"})";
+    SampleSettings::Unload();
+    EXPECT_EQ(SampleSettings::Instance().retries, 3);
+    EXPECT_TRUE(log.contains("[SampleSettings] Cannot read the settings asset, using default values"));
+
+    SampleSettings::Unload();
+    engine::App::setContentDir(savedContent);
 }
