@@ -432,7 +432,7 @@ def build_level(number, plan):
     ])
     start_cam = obj("StartCam", (0, 11.5, -11), (30, 0, 0), components=[
         {"type": "Camera", "enabled": False, "fieldOfView": 60, "farClipPlane": 400}])
-    win_cam = obj("WinCam", (0, 5.5, last_judge + 22), (14, 180, 0), components=[
+    win_cam = obj("WinCam", (0, 4.2, last_judge + 9), (16, 180, 0), components=[
         {"type": "Camera", "enabled": False, "fieldOfView": 55, "farClipPlane": 400}])
     win_point = obj("WinPoint", (0, 0, finish + 16))
 

@@ -104,6 +104,12 @@ std::shared_ptr<engine::Tween> LevelScreen::startMoves(engine::Camera& main, con
 
 engine::Routine LevelScreen::ShiftCam(engine::Ref<engine::Camera> cam, std::function<void(EventParam&)> onShiftEnd) {
     engine::Camera* main = mainCamera();
+    if (!main) {
+        // A level that brings its own main camera starts it after this component: once the
+        // level's creation is over (the end of this frame) it is there.
+        co_await engine::WaitForEndOfFrame();
+        main = mainCamera();
+    }
     engine::Camera* viewpoint = cam.get();
     if (!main || !viewpoint) co_return;
     engine::Ref<engine::Camera> mainRef(main);

@@ -17,6 +17,7 @@ strip_*      side decor along 96 units of runway (one mesh per kind and material
 
 Winding: seen from outside a triangle runs counter-clockwise in the engine's left-handed world,
 i.e. cross(p1 - p0, p2 - p0) points inward; every triangle is checked against its face normal.
+The shapes are built in the engine's axes and written mirrored in x, as OBJ files are right-handed.
 """
 import math
 import os
@@ -56,12 +57,13 @@ class Mesh:
         path = os.path.join(HERE, name + ".obj")
         with open(path, "w") as out:
             out.write("# Fabric Dash %s: %s\n" % (name, comment))
+            # OBJ files are right-handed: x is written mirrored, and the loader mirrors it back.
             for p in self.v:
-                out.write("v %.4f %.4f %.4f\n" % p)
+                out.write("v %.4f %.4f %.4f\n" % (-p[0], p[1], p[2]))
             for uv in self.t:
                 out.write("vt %.4f %.4f\n" % uv)
             for n in self.n:
-                out.write("vn %.4f %.4f %.4f\n" % n)
+                out.write("vn %.4f %.4f %.4f\n" % (-n[0], n[1], n[2]))
             for a, b, c in self.f:
                 out.write("f %d/%d/%d %d/%d/%d %d/%d/%d\n" % (a + 1, a + 1, a + 1, b + 1, b + 1, b + 1, c + 1, c + 1, c + 1))
 
@@ -201,7 +203,7 @@ def flat_shape(outline, thickness, lift, ripple=0.0, grid=None):
 def cloth():
     m = Mesh()
     n = 8
-    size = 1.0
+    size = 1.15
     ids = {}
     for r in range(n + 1):
         for c in range(n + 1):
@@ -213,9 +215,6 @@ def cloth():
             a, b, cc, d = ids[r, c], ids[r, c + 1], ids[r + 1, c + 1], ids[r + 1, c]
             m.tri(a, b, cc, (0.0, 1.0, 0.0))
             m.tri(a, cc, d, (0.0, 1.0, 0.0))
-            # Underside, so the square reads from below when it flips in the air.
-            m.tri(a, cc, b, (0.0, -1.0, 0.0))
-            m.tri(a, d, cc, (0.0, -1.0, 0.0))
     return m
 
 
