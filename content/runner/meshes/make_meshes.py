@@ -40,6 +40,8 @@ class Mesh:
         e1 = [pb[i] - pa[i] for i in range(3)]
         e2 = [pc[i] - pa[i] for i in range(3)]
         cr = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+        if sum(c * c for c in cr) < 1e-14:
+            return  # a sliver at a pole of a turned shape: nothing to draw
         if outward is None:
             outward = [sum(self.n[k][i] for k in (a, b, c)) for i in range(3)]
         if sum(cr[i] * outward[i] for i in range(3)) > 0:
