@@ -8,7 +8,8 @@
 //   - shapes spanning many cells (a ground plane) are kept aside and tested against the others
 //     directly.
 // A pair sharing several cells is reported once: by the cell holding the low corner of the
-// overlap of the two boxes.
+// overlap of the two boxes. Shapes are visited in spatial order, so the lookups read memory in
+// order rather than at random.
 #include <cstdint>
 #include <vector>
 
@@ -19,10 +20,16 @@ namespace engine {
 
 class BroadPhase {
 public:
+    // A shape as the pair search sees it; the exact shape travels along so that the caller's
+    // test of a found pair reads nothing else.
     struct Proxy {
         Aabb box;
-        uint32_t slot;   // the owner's name for the shape
-        bool moving;
+        WorldShape shape;
+        const void* group = nullptr;  // shapes of one group (one body) never pair
+        uint32_t slot = 0;            // the owner's name for the shape
+        uint32_t id = 0;
+        bool moving = false;
+        bool trigger = false;
     };
 
     float cellSize() const { return stepGrid_.cellSize(); }
@@ -33,26 +40,47 @@ public:
     size_t staticCount() const { return statics_.size(); }
 
     // Files the static shapes; call again whenever the owner wants them refiled.
-    void buildStatic(const std::vector<Proxy>& statics);
+    void buildStatic(std::vector<Proxy>&& statics);
+    // The filed copy of this slot's shape is out of date (the shape changed, started moving or
+    // went away): it takes no part until the next filing. Harmless for slots not filed.
+    void retire(uint32_t slot) {
+        if (slot < filedAt_.size() && filedAt_[slot] != kNone) retired_[filedAt_[slot]] = 1;
+    }
 
-    // Calls pair(slotA, slotB) once for each overlapping pair with at least one moving shape among
-    // `dynamic`, and between the moving ones of `dynamic` and the filed statics for which
-    // live(slot) is true.
-    template <class Live, class Pair> void findPairs(const std::vector<Proxy>& dynamic, Live&& live, Pair&& pair);
+    // Calls pair(proxyA, proxyB) once for each overlapping pair with at least one moving shape
+    // among `dynamic`, and between the moving ones of `dynamic` and the filed statics still in
+    // date; never for two shapes of one group.
+    template <class Pair> void findPairs(const std::vector<Proxy>& dynamic, Pair&& pair);
 
 private:
     static constexpr long long kMaxCells = 64;  // more than this: kept aside, tested directly
-    bool owns(const Aabb& a, const Aabb& b, uint64_t cell) const {
+    static constexpr uint32_t kNone = ~0u;
+    bool owns(const Aabb& a, const Aabb& b, uint32_t cell) const {
         return stepGrid_.cellOf(glm::max(a.min, b.min)) == cell;
     }
 
     SpatialHash staticGrid_, stepGrid_;
     std::vector<Proxy> statics_;          // filed in staticGrid_ by index
+    std::vector<uint32_t> filedAt_;       // slot -> index in statics_
+    std::vector<uint8_t> retired_;        // by index in statics_: changed since filed (small, stays cached)
     std::vector<uint32_t> staticLarge_;   // indices into statics_ kept aside
     std::vector<uint32_t> dynamicLarge_;  // indices into the step's dynamic list kept aside
+    std::vector<uint32_t> order_;  // the step's dynamic list in spatial order
+    std::vector<Proxy> sorted_;    // ...and copied in that order, so every pass reads it in order
+    std::vector<uint32_t> scratch_, keys_, keysScratch_;
+    void spatialOrder(const std::vector<Proxy>& proxies, std::vector<uint32_t>& order);
+    static bool apart(const Proxy& p, const Proxy& q) { return p.group && p.group == q.group; }
 };
 
-template <class Live, class Pair> void BroadPhase::findPairs(const std::vector<Proxy>& dynamic, Live&& live, Pair&& pair) {
+template <class Pair> void BroadPhase::findPairs(const std::vector<Proxy>& input, Pair&& pair) {
+    // Visiting the shapes in spatial order makes the grid lookups read memory in order.
+    spatialOrder(input, order_);
+    sorted_.clear();
+    for (size_t k = 0; k < order_.size(); ++k) {
+        if (k + 8 < order_.size()) __builtin_prefetch(&input[order_[k + 8]]);
+        sorted_.push_back(input[order_[k]]);
+    }
+    const std::vector<Proxy>& dynamic = sorted_;
     stepGrid_.clear();
     dynamicLarge_.clear();
     for (uint32_t i = 0; i < dynamic.size(); ++i) {
@@ -61,9 +89,9 @@ template <class Live, class Pair> void BroadPhase::findPairs(const std::vector<P
             dynamicLarge_.push_back(i);
             continue;
         }
-        for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (int z = r.lo[2]; z <= r.hi[2]; ++z)
             for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-                for (int z = r.lo[2]; z <= r.hi[2]; ++z) stepGrid_.add(SpatialHash::key(x, y, z), i);
+                for (int x = r.lo[0]; x <= r.hi[0]; ++x) stepGrid_.add(x, y, z, i, dynamic[i].box);
     }
     stepGrid_.build();
 
@@ -73,11 +101,10 @@ template <class Live, class Pair> void BroadPhase::findPairs(const std::vector<P
         const SpatialHash::Entry* end = stepGrid_.bucketEnd(b);
         for (const SpatialHash::Entry* e = begin; e != end; ++e)
             for (const SpatialHash::Entry* f = e + 1; f != end; ++f) {
-                if (e->cell != f->cell) continue;
+                if (e->cell != f->cell || !e->box.overlaps(f->box) || !owns(e->box, f->box, e->cell)) continue;
                 const Proxy& p = dynamic[e->item];
                 const Proxy& q = dynamic[f->item];
-                if (!(p.moving || q.moving) || !p.box.overlaps(q.box) || !owns(p.box, q.box, e->cell)) continue;
-                pair(p.slot, q.slot);
+                if ((p.moving || q.moving) && !apart(p, q)) pair(p, q);
             }
     }
 
@@ -87,18 +114,17 @@ template <class Live, class Pair> void BroadPhase::findPairs(const std::vector<P
         if (!p.moving) continue;
         SpatialHash::CellRange r = stepGrid_.range(p.box);
         if (r.count() > kMaxCells) continue;  // handled with the large ones below
-        for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (int z = r.lo[2]; z <= r.hi[2]; ++z)
             for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-                for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
-                    uint64_t cell = SpatialHash::key(x, y, z);
-                    staticGrid_.forEachInCell(cell, [&](uint32_t s) {
-                        const Proxy& q = statics_[s];
-                        if (p.box.overlaps(q.box) && owns(p.box, q.box, cell) && live(q.slot)) pair(p.slot, q.slot);
+                for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
+                    uint32_t cell = SpatialHash::key(x, y, z);
+                    staticGrid_.forEachInCell(x, y, z, [&](const SpatialHash::Entry& e) {
+                        if (p.box.overlaps(e.box) && owns(p.box, e.box, cell) && !retired_[e.item]) pair(p, statics_[e.item]);
                     });
                 }
         for (uint32_t s : staticLarge_) {
             const Proxy& q = statics_[s];
-            if (p.box.overlaps(q.box) && live(q.slot)) pair(p.slot, q.slot);
+            if (p.box.overlaps(q.box) && !retired_[s]) pair(p, q);
         }
     }
 
@@ -108,15 +134,15 @@ template <class Live, class Pair> void BroadPhase::findPairs(const std::vector<P
         const Proxy& p = dynamic[i];
         for (uint32_t j = 0; j < dynamic.size(); ++j) {
             const Proxy& q = dynamic[j];
-            if (j == i || !(p.moving || q.moving) || !p.box.overlaps(q.box)) continue;
+            if (j == i || !(p.moving || q.moving) || !p.box.overlaps(q.box) || apart(p, q)) continue;
             // Two large ones meet once, from the first of them.
             bool qLarge = stepGrid_.range(q.box).count() > kMaxCells;
             if (qLarge && j < i) continue;
-            pair(p.slot, q.slot);
+            pair(p, q);
         }
         if (!p.moving) continue;
-        for (const Proxy& q : statics_)
-            if (p.box.overlaps(q.box) && live(q.slot)) pair(p.slot, q.slot);
+        for (uint32_t s = 0; s < statics_.size(); ++s)
+            if (p.box.overlaps(statics_[s].box) && !retired_[s]) pair(p, statics_[s]);
     }
 }
 

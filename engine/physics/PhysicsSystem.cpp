@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+constexpr float kCellsPerShape = 3.0f;
 void eraseKey(std::vector<uint64_t>& keys, uint64_t key) {
     auto it = std::find(keys.begin(), keys.end(), key);
     if (it == keys.end()) return;
@@ -36,11 +37,14 @@ void PhysicsSystem::addCollider(Collider& c) {
     } else {
         slot = static_cast<uint32_t>(shapes_.size());
         shapes_.emplace_back();
+        hot_.emplace_back();
+        geometry_.emplace_back();
     }
-    Shape& s = shapes_[slot];
-    s = Shape{};
-    s.collider = &c;
-    s.id = nextId_++;
+    shapes_[slot] = Shape{};
+    shapes_[slot].collider = &c;
+    hot_[slot] = Hot{};
+    hot_[slot].id = nextId_++;
+    hot_[slot].trigger = c.isTrigger;
     c.slot_ = static_cast<int>(slot);
 }
 
@@ -48,16 +52,23 @@ void PhysicsSystem::removeCollider(Collider& c) {
     if (c.slot_ < 0) return;
     uint32_t slot = static_cast<uint32_t>(c.slot_);
     std::vector<Event> exits;
-    std::vector<uint64_t> keys = shapes_[slot].pairs;
-    for (uint64_t k : keys) endPair(k, exits);
+    for (uint64_t k : shapes_[slot].pairs) {
+        ContactPair p;
+        if (!pairs_.end(k, p)) continue;
+        eraseKey(shapes_[p.slotA == slot ? p.slotB : p.slotA].pairs, k);
+        if (p.told) exits.push_back(exitOf(p, contacts_));
+    }
     Shape& s = shapes_[slot];
     s.collider = nullptr;
-    s.body = nullptr;
     s.pairs.clear();
-    s.chain.clear();
+    s.ancestors.clear();
+    s.self = Link{};
+    hot_[slot] = Hot{};
+    broad_.retire(slot);
     free_.push_back(slot);
     c.slot_ = -1;
     // Told now, with the table already consistent, so the handlers may change anything.
+    std::sort(exits.begin(), exits.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
     dispatch(exits);
 }
 
@@ -66,6 +77,8 @@ void PhysicsSystem::addBody(Rigidbody& b) {
     b.tracked_ = true;
     b.lastPosition_ = b.transform().position();
     b.measuredVelocity_ = Vec3(0);
+    b.sampledStep_ = step_;
+    b.solidStep_ = step_;  // sampled until a step shows it carries no solid shape
     bodies_.push_back(&b);
     ++bodyEpoch_;
 }
@@ -79,8 +92,8 @@ void PhysicsSystem::removeBody(Rigidbody& b) {
 
 bool PhysicsSystem::touching(const Collider& a, const Collider& b) const {
     if (a.slot_ < 0 || b.slot_ < 0) return false;
-    uint32_t ia = shapes_[a.slot_].id, ib = shapes_[b.slot_].id;
-    return pairs_.count(pairKey(std::min(ia, ib), std::max(ia, ib))) > 0;
+    uint32_t ia = hot_[a.slot_].id, ib = hot_[b.slot_].id;
+    return const_cast<ContactPairs&>(pairs_).find(pairKey(std::min(ia, ib), std::max(ia, ib))) != nullptr;
 }
 
 // ---------------------------------------------------------------- the step
@@ -90,61 +103,78 @@ void PhysicsSystem::fixedStep() {
     moveBodies(World::current().time.fixedDeltaTime);
     sync();
     findContacts();
-    std::vector<Event> events;
-    events.swap(events_);
-    dispatch(events);
+    // Exits first, then enters, each already in key order.
+    std::vector<Event> exits, enters;
+    exits.swap(events_);
+    enters.swap(enters_);
+    dispatch(exits);
+    dispatch(enters);
 }
 
 void PhysicsSystem::moveBodies(float dt) {
-    for (Rigidbody* b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + 16 < bodies_.size()) __builtin_prefetch(bodies_[i + 16]);
+        Rigidbody* b = bodies_[i];
+        bool carried = !b->isKinematic && b->velocity != Vec3(0);
+        // Velocity only matters to collisions; a body with trigger shapes alone is left alone.
+        if (!carried && b->solidStep_ + 1 < step_) continue;
         Transform& t = b->transform();
         Vec3 p = t.position();
-        if (!b->isKinematic && b->velocity != Vec3(0)) {
+        if (carried) {
             p += b->velocity * dt;
             t.setPosition(p);
         }
-        b->measuredVelocity_ = dt > 0 ? (p - b->lastPosition_) / dt : Vec3(0);
+        bool continuous = b->sampledStep_ + 1 == step_;
+        b->measuredVelocity_ = continuous && dt > 0 ? (p - b->lastPosition_) / dt : Vec3(0);
         b->lastPosition_ = p;
+        b->sampledStep_ = step_;
     }
 }
 
-bool PhysicsSystem::refresh(Shape& s) {
+bool PhysicsSystem::samePlace(const GameObject& g, const Link& l) {
+    const Transform& t = g.transform();
+    return t.localPosition() == l.position && t.localRotation() == l.rotation && t.localScale() == l.scale;
+}
+
+PhysicsSystem::Link PhysicsSystem::linkOf(const GameObject& g) {
+    const Transform& t = g.transform();
+    return {&g, t.localPosition(), t.localRotation(), t.localScale()};
+}
+
+bool PhysicsSystem::refresh(uint32_t slot) {
+    Shape& s = shapes_[slot];
+    Hot& h = hot_[slot];
     const Collider& c = *s.collider;
+    h.trigger = c.isTrigger;
     float dims[6];
     c.dimensions(dims);
     bool dimsSame = std::equal(dims, dims + 6, s.dimensions);
-    bool structureSame = !s.fresh, placeSame = !s.fresh;
-    if (!s.fresh) {
+    const GameObject* own = c.gameObject();
+    bool structureSame = !s.fresh && s.self.object == own, placeSame = structureSame && samePlace(*own, s.self);
+    if (structureSame) {
         size_t i = 0;
-        for (const GameObject* g = c.gameObject(); g; g = g->parent(), ++i) {
-            if (i >= s.chain.size() || s.chain[i].object != g) {
+        for (const GameObject* g = own->parent(); g; g = g->parent(), ++i) {
+            if (i >= s.ancestors.size() || s.ancestors[i].object != g) {
                 structureSame = false;
                 break;
             }
-            if (placeSame) {
-                const Transform& t = g->transform();
-                const Link& l = s.chain[i];
-                placeSame = t.localPosition() == l.position && t.localRotation() == l.rotation && t.localScale() == l.scale;
-            }
+            if (placeSame) placeSame = samePlace(*g, s.ancestors[i]);
         }
-        structureSame = structureSame && i == s.chain.size();
+        structureSame = structureSame && i == s.ancestors.size();
     }
     bool epochSame = s.bodyEpoch == bodyEpoch_;
     if (structureSame && placeSame && dimsSame && epochSame) return false;
     if (!structureSame || !epochSame) {
-        s.body = c.attachedRigidbody();
+        h.body = c.attachedRigidbody();
         s.bodyEpoch = bodyEpoch_;
     }
     if (!structureSame || !placeSame) {
-        s.chain.clear();
-        for (const GameObject* g = c.gameObject(); g; g = g->parent()) {
-            const Transform& t = g->transform();
-            s.chain.push_back({g, t.localPosition(), t.localRotation(), t.localScale()});
-        }
+        s.self = linkOf(*own);
+        s.ancestors.clear();
+        for (const GameObject* g = own->parent(); g; g = g->parent()) s.ancestors.push_back(linkOf(*g));
     }
     std::copy(dims, dims + 6, s.dimensions);
-    s.geometry = c.shapeAt(c.transform().localToWorld());
-    s.box = s.geometry.bounds();
+    geometry_[slot] = c.shapeAt(c.transform().localToWorld());
     s.fresh = false;
     return true;
 }
@@ -153,19 +183,30 @@ void PhysicsSystem::sync() {
     dynamic_.clear();
     movingCount_ = 0;
     looseCount_ = 0;
+    // The walk is bound by fetching each shape's collider and object: ask for them a few
+    // shapes ahead so the fetches overlap.
+    constexpr uint32_t kAhead = 16;
     for (uint32_t slot = 0; slot < shapes_.size(); ++slot) {
-        Shape& s = shapes_[slot];
-        if (!s.collider) continue;
-        bool changed = refresh(s);
-        if (s.body) {
+        if (slot + kAhead < shapes_.size()) {
+            const Shape& later = shapes_[slot + kAhead];
+            __builtin_prefetch(later.collider);
+            if (const char* g = reinterpret_cast<const char*>(later.self.object))
+                for (size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(g + at);
+        }
+        if (!shapes_[slot].collider) continue;
+        bool changed = refresh(slot);
+        Hot& h = hot_[slot];
+        if (changed) broad_.retire(slot);  // its filed copy, if any, is out of date
+        if (h.body) {
             ++movingCount_;
-            s.gridGeneration = 0;
-            dynamic_.push_back({s.box, slot, true});
+            h.gridGeneration = 0;
+            if (!h.trigger) h.body->solidStep_ = step_;
+            dynamic_.push_back(proxy(slot));
         } else {
-            if (changed) s.gridGeneration = 0;  // its filed copy is out of date
-            if (s.gridGeneration == 0) {
+            if (changed) h.gridGeneration = 0;
+            if (h.gridGeneration == 0) {
                 ++looseCount_;
-                dynamic_.push_back({s.box, slot, false});
+                dynamic_.push_back(proxy(slot));
             }
         }
     }
@@ -174,28 +215,31 @@ void PhysicsSystem::sync() {
 }
 
 void PhysicsSystem::rebuildStatic() {
-    // Cells about the size of a typical shape keep both lookups and cell lists short.
+    // Cells a few times the size of a typical shape: most shapes then sit in one cell, so each
+    // moving shape costs few lookups, while a cell holds only a handful of shapes.
     std::vector<float> extents;
     extents.reserve(shapes_.size());
-    for (const Shape& s : shapes_)
-        if (s.collider) {
-            Vec3 e = s.box.max - s.box.min;
+    for (size_t slot = 0; slot < shapes_.size(); ++slot)
+        if (shapes_[slot].collider) {
+            Aabb b = geometry_[slot].bounds();
+            Vec3 e = b.max - b.min;
             extents.push_back(std::max(e.x, std::max(e.y, e.z)));
         }
     if (!extents.empty()) {
         auto mid = extents.begin() + extents.size() / 2;
         std::nth_element(extents.begin(), mid, extents.end());
-        broad_.setCellSize(std::clamp(*mid * 1.5f, 0.25f, 64.0f));
+        broad_.setCellSize(std::clamp(*mid * kCellsPerShape, 0.25f, 64.0f));
     }
     ++gridGeneration_;
     staticProxies_.clear();
     for (uint32_t slot = 0; slot < shapes_.size(); ++slot) {
-        Shape& s = shapes_[slot];
-        if (!s.collider || s.body) continue;
-        s.gridGeneration = gridGeneration_;
-        staticProxies_.push_back({s.box, slot, false});
+        Hot& h = hot_[slot];
+        if (!shapes_[slot].collider || h.body) continue;
+        h.gridGeneration = gridGeneration_;
+        staticProxies_.push_back(proxy(slot));
     }
-    broad_.buildStatic(staticProxies_);
+    broad_.buildStatic(std::move(staticProxies_));
+    staticProxies_.clear();
     ++staticRebuilds_;
     dynamic_.erase(std::remove_if(dynamic_.begin(), dynamic_.end(), [](const BroadPhase::Proxy& p) { return !p.moving; }),
                    dynamic_.end());
@@ -203,63 +247,70 @@ void PhysicsSystem::rebuildStatic() {
 }
 
 void PhysicsSystem::findContacts() {
-    auto live = [this](uint32_t slot) {
-        const Shape& s = shapes_[slot];
-        return s.collider && !s.body && s.gridGeneration == gridGeneration_;
-    };
-    broad_.findPairs(dynamic_, live, [this](uint32_t a, uint32_t b) { touch(a, b); });
-    std::vector<uint64_t> gone;
-    for (auto& [key, p] : pairs_)
-        if (p.stamp != step_) gone.push_back(key);
-    for (uint64_t k : gone) endPair(k, events_);
+    found_.clear();
+    foundContacts_.clear();
+    broad_.findPairs(dynamic_, [this](const BroadPhase::Proxy& a, const BroadPhase::Proxy& b) { touch(a, b); });
+    pairs_.merge(
+        found_,
+        [this](const ContactPair& p, bool replaced) {
+            if (!replaced) {
+                eraseKey(shapes_[p.slotA].pairs, p.key);
+                eraseKey(shapes_[p.slotB].pairs, p.key);
+            }
+            if (p.told) events_.push_back(exitOf(p, contacts_));
+        },
+        [this](ContactPair& p, bool replacing, size_t position) {
+            if (!replacing) {
+                shapes_[p.slotA].pairs.push_back(p.key);
+                shapes_[p.slotB].pairs.push_back(p.key);
+            }
+            ContactInfo info = p.trigger ? ContactInfo{} : foundContacts_[p.contact];
+            enters_.push_back({EventKind::Enter, p.trigger, 0, p.key, shapes_[p.slotA].collider, shapes_[p.slotB].collider, info,
+                               static_cast<uint32_t>(position)});
+        });
+    contacts_.swap(foundContacts_);
 }
 
-void PhysicsSystem::touch(uint32_t slotA, uint32_t slotB) {
-    if (shapes_[slotA].id > shapes_[slotB].id) std::swap(slotA, slotB);
-    Shape& a = shapes_[slotA];
-    Shape& b = shapes_[slotB];
-    if (a.body && a.body == b.body) return;  // parts of one body never meet
-    bool trigger = a.collider->isTrigger || b.collider->isTrigger;
+BroadPhase::Proxy PhysicsSystem::proxy(uint32_t slot) const {
+    BroadPhase::Proxy p;
+    p.shape = geometry_[slot];
+    p.box = p.shape.bounds();
+    p.group = hot_[slot].body;  // parts of one body never meet
+    p.slot = slot;
+    p.id = hot_[slot].id;
+    p.moving = hot_[slot].body != nullptr;
+    p.trigger = hot_[slot].trigger;
+    return p;
+}
+
+void PhysicsSystem::touch(const BroadPhase::Proxy& first, const BroadPhase::Proxy& second) {
+    bool ordered = first.id < second.id;
+    const BroadPhase::Proxy& a = ordered ? first : second;
+    const BroadPhase::Proxy& b = ordered ? second : first;
+    uint32_t slotA = a.slot, slotB = b.slot;
+    bool trigger = a.trigger || b.trigger;
     ContactInfo info;
-    bool hit = trigger ? shapesOverlap(a.geometry, b.geometry) : shapesContact(a.geometry, b.geometry, info);
+    bool hit = trigger ? shapesOverlap(a.shape, b.shape) : shapesContact(a.shape, b.shape, info);
     if (!hit) return;
-    uint64_t key = pairKey(a.id, b.id);
-    auto [it, inserted] = pairs_.try_emplace(key);
-    Pair& p = it->second;
-    if (inserted) {
-        p.slotA = slotA;
-        p.slotB = slotB;
-        a.pairs.push_back(key);
-        b.pairs.push_back(key);
-    } else if (p.trigger != trigger) {
-        // A shape turned trigger (or solid): the old kind of contact ends, the new one starts.
-        if (p.told) events_.push_back({EventKind::Exit, p.trigger, p.told, key, a.collider, b.collider, p.contact});
-        p.told = 0;
-        inserted = true;
-    }
+    ContactPair& p = found_.emplace_back();
+    p.key = pairKey(a.id, b.id);
+    p.slotA = slotA;
+    p.slotB = slotB;
     p.trigger = trigger;
-    p.stamp = step_;
-    p.contact = info;
-    if (inserted) events_.push_back({EventKind::Enter, trigger, 0, key, a.collider, b.collider, info});
+    if (!trigger) {
+        p.contact = static_cast<uint32_t>(foundContacts_.size());
+        foundContacts_.push_back(info);
+    }
 }
 
-void PhysicsSystem::endPair(uint64_t key, std::vector<Event>& out) {
-    auto it = pairs_.find(key);
-    if (it == pairs_.end()) return;
-    Pair p = it->second;
-    pairs_.erase(it);
-    eraseKey(shapes_[p.slotA].pairs, key);
-    eraseKey(shapes_[p.slotB].pairs, key);
-    if (p.told) out.push_back({EventKind::Exit, p.trigger, p.told, key, shapes_[p.slotA].collider, shapes_[p.slotB].collider, p.contact});
+PhysicsSystem::Event PhysicsSystem::exitOf(const ContactPair& p, const std::vector<ContactInfo>& contacts) const {
+    ContactInfo info = p.trigger ? ContactInfo{} : contacts[p.contact];
+    return {EventKind::Exit, p.trigger, p.told, p.key, shapes_[p.slotA].collider, shapes_[p.slotB].collider, info};
 }
 
 // ---------------------------------------------------------------- reporting
 
 void PhysicsSystem::dispatch(std::vector<Event>& events) {
-    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        if (x.kind != y.kind) return x.kind == EventKind::Exit;
-        return x.key < y.key;
-    });
     for (const Event& e : events) deliver(e);
 }
 
@@ -271,9 +322,9 @@ void PhysicsSystem::deliver(const Event& e) {
     }
     // An enter goes to each side only while the contact lasts: a reaction may end it.
     for (int side = 0; side < 2; ++side) {
-        auto it = pairs_.find(e.key);
-        if (it == pairs_.end() || it->second.trigger != e.trigger || !e.a || !e.b) return;
-        it->second.told |= side == 0 ? 1 : 2;
+        ContactPair* p = pairs_.at(e.pair, e.key);
+        if (!p || p->trigger != e.trigger || !e.a || !e.b) return;
+        p->told |= side == 0 ? 1 : 2;
         if (side == 0) send(*e.a, *e.b, e, true);
         else send(*e.b, *e.a, e, false);
     }
@@ -282,7 +333,8 @@ void PhysicsSystem::deliver(const Event& e) {
 void PhysicsSystem::send(Collider& self, Collider& other, const Event& e, bool selfIsA) {
     GameObject* g = self.gameObject();
     if (!g || g->destroyPending() || !g->activeInHierarchy()) return;
-    Ref<Collider> selfRef(&self), otherRef(&other);
+    const Ref<Collider>& selfRef = selfIsA ? e.a : e.b;
+    const Ref<Collider>& otherRef = selfIsA ? e.b : e.a;
     Collision collision;
     if (!e.trigger) {
         Vec3 n = selfIsA ? e.contact.normal : -e.contact.normal;
@@ -298,14 +350,26 @@ void PhysicsSystem::send(Collider& self, Collider& other, const Event& e, bool s
         collision.impulse = n * (mass * glm::dot(collision.relativeVelocity, n));
         collision.contacts.push_back({e.contact.point, n, -e.contact.depth, &self, &other});
     }
-    std::vector<Ref<Component>> targets;
-    targets.reserve(g->components().size());
-    for (auto& c : g->components()) targets.emplace_back(c.get());
+    // The handlers may add or remove components: walk a copy of the list, and call each one
+    // only while it is still on the object.
+    constexpr size_t kInline = 16;
+    Component* inlineTargets[kInline];
+    std::vector<Component*> moreTargets;
+    size_t count = g->components().size();
+    Component** targets = inlineTargets;
+    if (count > kInline) {
+        moreTargets.resize(count);
+        targets = moreTargets.data();
+    }
+    for (size_t i = 0; i < count; ++i) targets[i] = g->components()[i].get();
     bool enter = e.kind == EventKind::Enter;
-    for (auto& r : targets) {
-        Component* c = r.get();
+    for (size_t i = 0; i < count; ++i) {
         if (!selfRef || !otherRef || !g->activeInHierarchy() || g->destroyPending()) return;
-        if (!c || c->destroyPending() || !c->awoken()) continue;
+        Component* c = targets[i];
+        const auto& now = g->components();
+        bool present = false;
+        for (size_t k = 0; k < now.size() && !present; ++k) present = now[k].get() == c;
+        if (!present || c->destroyPending() || !c->awoken()) continue;
         if (e.trigger) enter ? c->OnTriggerEnter(other) : c->OnTriggerExit(other);
         else enter ? c->OnCollisionEnter(collision) : c->OnCollisionExit(collision);
     }

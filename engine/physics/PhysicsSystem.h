@@ -12,12 +12,12 @@
 // disabled, deactivated or destroyed are reported at that moment, to the sides that had been
 // told of the enter.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/physics/BroadPhase.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ContactPairs.h"
 #include "engine/physics/ShapeGeometry.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/World.h"
@@ -55,30 +55,26 @@ public:
 
 private:
     struct Link {
-        const GameObject* object;
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
+        const GameObject* object = nullptr;
+        Vec3 position{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
+    // What the pair search reads of every shape, kept apart from the rest for a compact scan.
+    struct Hot {
+        uint32_t id = 0;              // 0: the slot is free
+        uint32_t gridGeneration = 0;  // static grid this shape is filed in (0: none)
+        Rigidbody* body = nullptr;    // none: static
+        bool trigger = false;
     };
     struct Shape {
         Collider* collider = nullptr;
-        uint32_t id = 0;
-        WorldShape geometry;
-        Aabb box;
-        Rigidbody* body = nullptr;  // none: static
-        std::vector<Link> chain;     // the object and its ancestors as last seen
-        float dimensions[6] = {};    // the collider's own centre and size as last seen
+        Link self{};                  // its object as last seen...
+        std::vector<Link> ancestors;  // ...and the objects above it
+        float dimensions[6] = {};     // the collider's own centre and size as last seen
         uint32_t bodyEpoch = 0;
-        uint32_t gridGeneration = 0;  // static grid this shape is filed in (0: none)
         bool fresh = true;
         std::vector<uint64_t> pairs;  // keys of the pairs it is in
-    };
-    struct Pair {
-        uint32_t slotA, slotB;  // A has the lower id
-        bool trigger;
-        uint8_t told = 0;       // 1: A had the enter, 2: B had it
-        uint64_t stamp = 0;
-        ContactInfo contact;    // seen from A
     };
     enum class EventKind : uint8_t { Exit, Enter };
     struct Event {
@@ -88,24 +84,33 @@ private:
         uint64_t key;
         Ref<Collider> a, b;
         ContactInfo contact;
+        uint32_t pair = 0;  // enters: its position in the pair list
     };
 
     static uint64_t pairKey(uint32_t idA, uint32_t idB) { return static_cast<uint64_t>(idA) << 32 | idB; }
     void moveBodies(float dt);
-    bool refresh(Shape& s);
+    bool refresh(uint32_t slot);
+    static bool samePlace(const GameObject& g, const Link& l);
+    static Link linkOf(const GameObject& g);
     void rebuildStatic();
     void findContacts();
-    void touch(uint32_t slotA, uint32_t slotB);
-    void endPair(uint64_t key, std::vector<Event>& out);
+    BroadPhase::Proxy proxy(uint32_t slot) const;
+    void touch(const BroadPhase::Proxy& a, const BroadPhase::Proxy& b);
+    Event exitOf(const ContactPair& p, const std::vector<ContactInfo>& contacts) const;
     void dispatch(std::vector<Event>& events);
     void deliver(const Event& e);
     void send(Collider& self, Collider& other, const Event& e, bool selfIsA);
 
-    std::vector<Shape> shapes_;
+    std::vector<Shape> shapes_;  // by slot, with hot_ and geometry_
+    std::vector<Hot> hot_;
+    std::vector<WorldShape> geometry_;
     std::vector<uint32_t> free_;
     std::vector<Rigidbody*> bodies_;
-    std::unordered_map<uint64_t, Pair> pairs_;
-    std::vector<Event> events_;
+    ContactPairs pairs_;
+    std::vector<ContactPair> found_;
+    // Where solid pairs met: in the last step (what pairs_ points into) and in this one.
+    std::vector<ContactInfo> contacts_, foundContacts_;
+    std::vector<Event> events_, enters_;  // this step's exits and enters
     std::vector<BroadPhase::Proxy> dynamic_, staticProxies_;
     BroadPhase broad_;
     uint32_t nextId_ = 1;
@@ -118,8 +123,8 @@ private:
 };
 
 template <class F> void PhysicsSystem::forEachShape(F&& f) const {
-    for (const Shape& s : shapes_)
-        if (s.collider) f(s.id, *s.collider, s.geometry, s.box, s.body);
+    for (size_t i = 0; i < shapes_.size(); ++i)
+        if (shapes_[i].collider) f(hot_[i].id, *shapes_[i].collider, geometry_[i], geometry_[i].bounds(), hot_[i].body);
 }
 
 }  // namespace engine

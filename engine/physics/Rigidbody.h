@@ -1,7 +1,9 @@
 #pragma once
 // Marks a moving body: every contact shape on its object and below moves with it. Code may move
 // it like any object; a non-kinematic body is also carried along `velocity` by each physics step
-// (no gravity, no pushing). Contacts use the velocity measured over the last step.
+// (no gravity, no pushing). Collisions report the velocity measured over the last step; it is
+// measured for bodies that carry a solid shape (trigger contacts report no velocity), from
+// their second step with one.
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 
@@ -24,6 +26,8 @@ private:
     friend class PhysicsSystem;
     Vec3 lastPosition_{0, 0, 0};
     Vec3 measuredVelocity_{0, 0, 0};
+    uint64_t sampledStep_ = 0;  // step of lastPosition_
+    uint64_t solidStep_ = 0;    // last step it carried a solid shape
     bool tracked_ = false;
 };
 

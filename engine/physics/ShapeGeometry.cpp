@@ -86,6 +86,10 @@ bool boxBox(const WorldShape& a, const WorldShape& b, ContactInfo* out) {
             float ra = a.half[i1] * AbsRe[i2][j] + a.half[i2] * AbsRe[i1][j];
             float rb = b.half[j1] * AbsRe[i][j2] + b.half[j2] * AbsRe[i][j1];
             float dist = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+            if (!out) {  // a yes-or-no answer needs no axis
+                if (ra + rb - std::fabs(dist) <= 0) return false;
+                continue;
+            }
             Vec3 axis = glm::cross(a.axis[i], b.axis[j]);
             if (!consider(dist, ra, rb, axis, glm::length(axis))) return false;
         }
