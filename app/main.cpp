@@ -10,6 +10,7 @@
 #include "app/WindowedRun.h"
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
+#include "game/runner/AutoplayBot.h"
 
 namespace {
 
@@ -77,5 +78,9 @@ int main(int argc, char** argv) {
     }
     if (!o.headless) return runWindowed(o);
     engine::App::setHeadless(true);
+    if (o.autoplay) {
+        engine::Random::seed(o.seed);
+        return game::AutoplayBot::runCommandLine(o.levels, stdout);
+    }
     return runHeadless(o);
 }
