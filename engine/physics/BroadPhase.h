@@ -67,7 +67,7 @@ private:
     std::vector<uint32_t> dynamicLarge_;  // indices into the step's dynamic list kept aside
     std::vector<uint32_t> order_;  // the step's dynamic list in spatial order
     std::vector<Proxy> sorted_;    // ...and copied in that order, so every pass reads it in order
-    std::vector<uint32_t> scratch_, keys_, keysScratch_;
+    std::vector<uint32_t> scratch_, keys_, keysScratch_, counts_;
     void spatialOrder(const std::vector<Proxy>& proxies, std::vector<uint32_t>& order);
     static bool apart(const Proxy& p, const Proxy& q) { return p.group && p.group == q.group; }
 };
