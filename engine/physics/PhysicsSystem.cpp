@@ -332,7 +332,8 @@ bool PhysicsSystem::present(const Event& e, bool sideA) const {
     if (e.heldA || e.heldB) return false;  // a held event whose handle went none
     uint32_t slot = sideA ? e.slotA : e.slotB;
     uint32_t id = static_cast<uint32_t>(sideA ? e.key >> 32 : e.key);
-    return slot < shapes_.size() && shapes_[slot].collider == (sideA ? e.a : e.b) && hot_[slot].id == id;
+    // A slot keeps its id while the same shape holds it; freeing or reusing it changes the id.
+    return slot < hot_.size() && hot_[slot].id == id;
 }
 
 // ---------------------------------------------------------------- reporting
@@ -341,8 +342,11 @@ void PhysicsSystem::dispatch(std::vector<Event>& events) {
     // Each report reads both shapes and their objects: ask for them a few reports ahead.
     for (size_t i = 0; i < events.size(); ++i) {
         if (i + 8 < events.size()) {
-            __builtin_prefetch(events[i + 8].a);
-            __builtin_prefetch(events[i + 8].b);
+            const Event& later = events[i + 8];
+            __builtin_prefetch(later.a);
+            __builtin_prefetch(later.b);
+            if (later.slotA < hot_.size()) __builtin_prefetch(&hot_[later.slotA]);
+            if (later.slotB < hot_.size()) __builtin_prefetch(&hot_[later.slotB]);
         }
         if (i + 4 < events.size() && present(events[i + 4], true) && present(events[i + 4], false)) {
             __builtin_prefetch(events[i + 4].a->gameObject());
