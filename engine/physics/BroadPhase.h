@@ -22,14 +22,15 @@ class BroadPhase {
 public:
     // A shape as the pair search sees it; the exact shape travels along so that the caller's
     // test of a found pair reads nothing else.
-    struct Proxy {
-        Aabb box;
+    // What the exact test reads comes first; two whole cache lines each.
+    struct alignas(64) Proxy {
         WorldShape shape;
-        const void* group = nullptr;  // shapes of one group (one body) never pair
-        uint32_t slot = 0;            // the owner's name for the shape
+        uint32_t slot = 0;  // the owner's name for the shape
         uint32_t id = 0;
         bool moving = false;
         bool trigger = false;
+        const void* group = nullptr;  // shapes of one group (one body) never pair
+        Aabb box;
     };
 
     float cellSize() const { return stepGrid_.cellSize(); }
