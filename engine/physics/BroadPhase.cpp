@@ -1,5 +1,7 @@
 #include "engine/physics/BroadPhase.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void BroadPhase::buildStatic(std::vector<Proxy>&& statics) {
@@ -31,23 +33,36 @@ void BroadPhase::buildStatic(std::vector<Proxy>&& statics) {
 }
 
 void BroadPhase::spatialOrder(const std::vector<Proxy>& proxies, std::vector<uint32_t>& order) {
-    // Radix sort (byte-wide passes, linear) on the z and x cells of each box's low corner; a
-    // byte that every key shares needs no pass.
+    // Rows of cells along z are what the grids lay out one after another, so ordering by the row
+    // of each box's low corner is enough: one counting pass when the rows are few, otherwise a
+    // radix sort (byte-wide passes, linear) on the row.
     size_t n = proxies.size();
     order.resize(n);
-    scratch_.resize(n);
     keys_.resize(n);
+    if (n == 0) return;
+    int lo = stepGrid_.coordinate(proxies[0].box.min.z), hi = lo;
+    for (size_t i = 0; i < n; ++i) {
+        int z = stepGrid_.coordinate(proxies[i].box.min.z);
+        keys_[i] = static_cast<uint32_t>(z);
+        lo = std::min(lo, z);
+        hi = std::max(hi, z);
+    }
+    size_t rows = static_cast<size_t>(hi - lo) + 1;
+    if (rows <= 4 * n + 256) {
+        counts_.assign(rows + 1, 0);
+        for (size_t i = 0; i < n; ++i) ++counts_[static_cast<uint32_t>(static_cast<int>(keys_[i]) - lo) + 1];
+        for (size_t r = 0; r < rows; ++r) counts_[r + 1] += counts_[r];
+        for (uint32_t i = 0; i < n; ++i) order[counts_[static_cast<uint32_t>(static_cast<int>(keys_[i]) - lo)]++] = i;
+        return;
+    }
+    scratch_.resize(n);
     keysScratch_.resize(n);
-    uint32_t differ = 0;
     for (uint32_t i = 0; i < n; ++i) {
         order[i] = i;
-        uint32_t z = static_cast<uint32_t>(stepGrid_.coordinate(proxies[i].box.min.z) + (1 << 15)) & 0xFFFF;
-        uint32_t x = static_cast<uint32_t>(stepGrid_.coordinate(proxies[i].box.min.x) + (1 << 15)) & 0xFFFF;
-        keys_[i] = z << 16 | x;
-        differ |= keys_[i] ^ keys_[0];
+        keys_[i] = static_cast<uint32_t>(static_cast<int>(keys_[i]) - lo);
     }
     for (int shift = 0; shift < 32; shift += 8) {
-        if (((differ >> shift) & 0xFF) == 0) continue;
+        if ((static_cast<uint32_t>(hi - lo) >> shift) == 0) break;
         uint32_t count[257] = {};
         for (size_t i = 0; i < n; ++i) ++count[((keys_[i] >> shift) & 0xFF) + 1];
         for (int b = 0; b < 256; ++b) count[b + 1] += count[b];

@@ -22,14 +22,15 @@ class BroadPhase {
 public:
     // A shape as the pair search sees it; the exact shape travels along so that the caller's
     // test of a found pair reads nothing else.
-    struct Proxy {
-        Aabb box;
+    // What the exact test reads comes first; two whole cache lines each.
+    struct alignas(64) Proxy {
         WorldShape shape;
-        const void* group = nullptr;  // shapes of one group (one body) never pair
-        uint32_t slot = 0;            // the owner's name for the shape
+        uint32_t slot = 0;  // the owner's name for the shape
         uint32_t id = 0;
         bool moving = false;
         bool trigger = false;
+        const void* group = nullptr;  // shapes of one group (one body) never pair
+        Aabb box;
     };
 
     float cellSize() const { return stepGrid_.cellSize(); }
@@ -65,9 +66,13 @@ private:
     std::vector<uint8_t> retired_;        // by index in statics_: changed since filed (small, stays cached)
     std::vector<uint32_t> staticLarge_;   // indices into statics_ kept aside
     std::vector<uint32_t> dynamicLarge_;  // indices into the step's dynamic list kept aside
+    struct Match {
+        uint32_t moving, filed;  // indices into the step's sorted list and into statics_
+    };
+    std::vector<Match> batch_;
     std::vector<uint32_t> order_;  // the step's dynamic list in spatial order
     std::vector<Proxy> sorted_;    // ...and copied in that order, so every pass reads it in order
-    std::vector<uint32_t> scratch_, keys_, keysScratch_;
+    std::vector<uint32_t> scratch_, keys_, keysScratch_, counts_;
     void spatialOrder(const std::vector<Proxy>& proxies, std::vector<uint32_t>& order);
     static bool apart(const Proxy& p, const Proxy& q) { return p.group && p.group == q.group; }
 };
@@ -108,7 +113,13 @@ template <class Pair> void BroadPhase::findPairs(const std::vector<Proxy>& input
             }
     }
 
-    // Moving shapes against the filed statics.
+    // Moving shapes against the filed statics. Matches are gathered a few dozen at a time and
+    // their statics asked for at once, so the exact tests do not wait on memory one by one.
+    batch_.clear();
+    auto flush = [&] {
+        for (const Match& m : batch_) pair(dynamic[m.moving], statics_[m.filed]);
+        batch_.clear();
+    };
     for (uint32_t i = 0; i < dynamic.size(); ++i) {
         const Proxy& p = dynamic[i];
         if (!p.moving) continue;
@@ -119,14 +130,19 @@ template <class Pair> void BroadPhase::findPairs(const std::vector<Proxy>& input
                 for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
                     uint32_t cell = SpatialHash::key(x, y, z);
                     staticGrid_.forEachInCell(x, y, z, [&](const SpatialHash::Entry& e) {
-                        if (p.box.overlaps(e.box) && owns(p.box, e.box, cell) && !retired_[e.item]) pair(p, statics_[e.item]);
+                        if (!p.box.overlaps(e.box) || !owns(p.box, e.box, cell) || retired_[e.item]) return;
+                        __builtin_prefetch(&statics_[e.item]);
+                        __builtin_prefetch(reinterpret_cast<const char*>(&statics_[e.item]) + 64);
+                        batch_.push_back({i, e.item});
                     });
                 }
         for (uint32_t s : staticLarge_) {
             const Proxy& q = statics_[s];
-            if (p.box.overlaps(q.box) && !retired_[s]) pair(p, q);
+            if (p.box.overlaps(q.box) && !retired_[s]) batch_.push_back({i, s});
         }
+        if (batch_.size() >= 32) flush();
     }
+    flush();
 
     // Large dynamic shapes against everything else.
     for (size_t k = 0; k < dynamicLarge_.size(); ++k) {

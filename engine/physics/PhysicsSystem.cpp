@@ -56,7 +56,11 @@ void PhysicsSystem::removeCollider(Collider& c) {
         ContactPair p;
         if (!pairs_.end(k, p)) continue;
         eraseKey(shapes_[p.slotA == slot ? p.slotB : p.slotA].pairs, k);
-        if (p.told) exits.push_back(exitOf(p, contacts_));
+        if (!p.told) continue;
+        Event e = exitOf(p, contacts_);
+        e.heldA = e.a;
+        e.heldB = e.b;
+        exits.push_back(std::move(e));
     }
     Shape& s = shapes_[slot];
     s.collider = nullptr;
@@ -250,24 +254,38 @@ void PhysicsSystem::findContacts() {
     found_.clear();
     foundContacts_.clear();
     broad_.findPairs(dynamic_, [this](const BroadPhase::Proxy& a, const BroadPhase::Proxy& b) { touch(a, b); });
+    // The merge only lists what changed; the bookkeeping of each change reads the shapes'
+    // records, which is done below with the reads asked for ahead.
+    ended_.clear();
+    started_.clear();
     pairs_.merge(
-        found_,
-        [this](const ContactPair& p, bool replaced) {
-            if (!replaced) {
-                eraseKey(shapes_[p.slotA].pairs, p.key);
-                eraseKey(shapes_[p.slotB].pairs, p.key);
-            }
-            if (p.told) events_.push_back(exitOf(p, contacts_));
-        },
-        [this](ContactPair& p, bool replacing, size_t position) {
-            if (!replacing) {
-                shapes_[p.slotA].pairs.push_back(p.key);
-                shapes_[p.slotB].pairs.push_back(p.key);
-            }
-            ContactInfo info = p.trigger ? ContactInfo{} : foundContacts_[p.contact];
-            enters_.push_back({EventKind::Enter, p.trigger, 0, p.key, shapes_[p.slotA].collider, shapes_[p.slotB].collider, info,
-                               static_cast<uint32_t>(position)});
-        });
+        found_, [this](const ContactPair& p, bool replaced) { ended_.push_back({p, replaced, 0}); },
+        [this](ContactPair& p, bool replacing, size_t position) { started_.push_back({p, replacing, static_cast<uint32_t>(position)}); });
+    auto ahead = [this](const std::vector<Change>& list, size_t i) {
+        if (i >= list.size()) return;
+        __builtin_prefetch(&shapes_[list[i].pair.slotA]);
+        __builtin_prefetch(&shapes_[list[i].pair.slotB]);
+    };
+    for (size_t i = 0; i < ended_.size(); ++i) {
+        ahead(ended_, i + 8);
+        const ContactPair& p = ended_[i].pair;
+        if (!ended_[i].renewed) {
+            eraseKey(shapes_[p.slotA].pairs, p.key);
+            eraseKey(shapes_[p.slotB].pairs, p.key);
+        }
+        if (p.told) events_.push_back(exitOf(p, contacts_));
+    }
+    for (size_t i = 0; i < started_.size(); ++i) {
+        ahead(started_, i + 8);
+        const ContactPair& p = started_[i].pair;
+        if (!started_[i].renewed) {
+            shapes_[p.slotA].pairs.push_back(p.key);
+            shapes_[p.slotB].pairs.push_back(p.key);
+        }
+        ContactInfo info = p.trigger ? ContactInfo{} : foundContacts_[p.contact];
+        enters_.push_back({EventKind::Enter, p.trigger, 0, p.key, shapes_[p.slotA].collider, shapes_[p.slotB].collider, p.slotA,
+                           p.slotB, info, started_[i].position, {}, {}});
+    }
     contacts_.swap(foundContacts_);
 }
 
@@ -305,25 +323,49 @@ void PhysicsSystem::touch(const BroadPhase::Proxy& first, const BroadPhase::Prox
 
 PhysicsSystem::Event PhysicsSystem::exitOf(const ContactPair& p, const std::vector<ContactInfo>& contacts) const {
     ContactInfo info = p.trigger ? ContactInfo{} : contacts[p.contact];
-    return {EventKind::Exit, p.trigger, p.told, p.key, shapes_[p.slotA].collider, shapes_[p.slotB].collider, info};
+    return {EventKind::Exit, p.trigger, p.told, p.key, shapes_[p.slotA].collider, shapes_[p.slotB].collider, p.slotA, p.slotB, info, 0, {}, {}};
+}
+
+bool PhysicsSystem::present(const Event& e, bool sideA) const {
+    const Ref<Collider>& held = sideA ? e.heldA : e.heldB;
+    if (held) return true;
+    if (e.heldA || e.heldB) return false;  // a held event whose handle went none
+    uint32_t slot = sideA ? e.slotA : e.slotB;
+    uint32_t id = static_cast<uint32_t>(sideA ? e.key >> 32 : e.key);
+    // A slot keeps its id while the same shape holds it; freeing or reusing it changes the id.
+    return slot < hot_.size() && hot_[slot].id == id;
 }
 
 // ---------------------------------------------------------------- reporting
 
 void PhysicsSystem::dispatch(std::vector<Event>& events) {
-    for (const Event& e : events) deliver(e);
+    // Each report reads both shapes and their objects: ask for them a few reports ahead.
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (i + 8 < events.size()) {
+            const Event& later = events[i + 8];
+            __builtin_prefetch(later.a);
+            __builtin_prefetch(later.b);
+            if (later.slotA < hot_.size()) __builtin_prefetch(&hot_[later.slotA]);
+            if (later.slotB < hot_.size()) __builtin_prefetch(&hot_[later.slotB]);
+        }
+        if (i + 4 < events.size() && present(events[i + 4], true) && present(events[i + 4], false)) {
+            __builtin_prefetch(events[i + 4].a->gameObject());
+            __builtin_prefetch(events[i + 4].b->gameObject());
+        }
+        deliver(events[i]);
+    }
 }
 
 void PhysicsSystem::deliver(const Event& e) {
     if (e.kind == EventKind::Exit) {
-        if ((e.told & 1) && e.a && e.b) send(*e.a, *e.b, e, true);
-        if ((e.told & 2) && e.a && e.b) send(*e.b, *e.a, e, false);
+        if ((e.told & 1) && present(e, true) && present(e, false)) send(*e.a, *e.b, e, true);
+        if ((e.told & 2) && present(e, true) && present(e, false)) send(*e.b, *e.a, e, false);
         return;
     }
     // An enter goes to each side only while the contact lasts: a reaction may end it.
     for (int side = 0; side < 2; ++side) {
         ContactPair* p = pairs_.at(e.pair, e.key);
-        if (!p || p->trigger != e.trigger || !e.a || !e.b) return;
+        if (!p || p->trigger != e.trigger || !present(e, true) || !present(e, false)) return;
         p->told |= side == 0 ? 1 : 2;
         if (side == 0) send(*e.a, *e.b, e, true);
         else send(*e.b, *e.a, e, false);
@@ -333,8 +375,6 @@ void PhysicsSystem::deliver(const Event& e) {
 void PhysicsSystem::send(Collider& self, Collider& other, const Event& e, bool selfIsA) {
     GameObject* g = self.gameObject();
     if (!g || g->destroyPending() || !g->activeInHierarchy()) return;
-    const Ref<Collider>& selfRef = selfIsA ? e.a : e.b;
-    const Ref<Collider>& otherRef = selfIsA ? e.b : e.a;
     Collision collision;
     if (!e.trigger) {
         Vec3 n = selfIsA ? e.contact.normal : -e.contact.normal;
@@ -364,7 +404,7 @@ void PhysicsSystem::send(Collider& self, Collider& other, const Event& e, bool s
     for (size_t i = 0; i < count; ++i) targets[i] = g->components()[i].get();
     bool enter = e.kind == EventKind::Enter;
     for (size_t i = 0; i < count; ++i) {
-        if (!selfRef || !otherRef || !g->activeInHierarchy() || g->destroyPending()) return;
+        if (!present(e, true) || !present(e, false) || !g->activeInHierarchy() || g->destroyPending()) return;
         Component* c = targets[i];
         const auto& now = g->components();
         bool present = false;

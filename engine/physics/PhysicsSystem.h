@@ -77,15 +77,21 @@ private:
         std::vector<uint64_t> pairs;  // keys of the pairs it is in
     };
     enum class EventKind : uint8_t { Exit, Enter };
+    // A contact to report. Step events name their shapes by slot (a shape that goes away frees
+    // its slot, which the check sees); events of a shape going away hold handles instead.
     struct Event {
         EventKind kind;
         bool trigger;
         uint8_t told;
         uint64_t key;
-        Ref<Collider> a, b;
+        Collider* a;
+        Collider* b;
+        uint32_t slotA, slotB;
         ContactInfo contact;
         uint32_t pair = 0;  // enters: its position in the pair list
+        Ref<Collider> heldA, heldB;  // events of a shape going away
     };
+    bool present(const Event& e, bool sideA) const;
 
     static uint64_t pairKey(uint32_t idA, uint32_t idB) { return static_cast<uint64_t>(idA) << 32 | idB; }
     void moveBodies(float dt);
@@ -111,6 +117,12 @@ private:
     // Where solid pairs met: in the last step (what pairs_ points into) and in this one.
     std::vector<ContactInfo> contacts_, foundContacts_;
     std::vector<Event> events_, enters_;  // this step's exits and enters
+    struct Change {
+        ContactPair pair;
+        bool renewed;       // the pair goes on with the other kind of contact
+        uint32_t position;  // started: its place in the pair list
+    };
+    std::vector<Change> ended_, started_;
     std::vector<BroadPhase::Proxy> dynamic_, staticProxies_;
     BroadPhase broad_;
     uint32_t nextId_ = 1;
