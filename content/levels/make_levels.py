@@ -357,9 +357,9 @@ def build_level(number, plan):
         # another lane: the stack's length plus how far the front runs while it follows the head.
         return length + speed * (pieces / FOLLOW + 0.6) + 10.0
 
-    for kind, spec in plan["rows"]:
+    for kind, layout in plan["rows"]:
         if kind == "items":
-            for row in spec.split():
+            for row in layout.split():
                 for lane in row:
                     count += 1
                     n = "Fabric%02d" % count
@@ -370,7 +370,7 @@ def build_level(number, plan):
             z += 4.0
         else:
             z = max(z + 8.0, last_obstacle + clearance(stack_len, count))
-            obstacles.append(obstacle_group("Obstacles%02d" % (len(obstacles) + 1), spec, z))
+            obstacles.append(obstacle_group("Obstacles%02d" % (len(obstacles) + 1), layout, z))
             last_obstacle = z
             z += 8.0
     dress_len = count * DRESS_GAP
