@@ -112,24 +112,29 @@ def fabric_piece(name, path, runner, stack, position, pattern="Plain"):
 
 
 def judge(name, path, runner, position, rotation, rng, speed=2.4):
-    """A judge in her bikini, with the two dresses she can be given hidden on her."""
+    """A judge in her bikini, with the two dresses she can be given hidden on her.
+
+    Her animations move her figure, a child, so that her contact shape stays still while she
+    waits (a shape that keeps moving costs the contact pass more)."""
     skin, hair, bikini = rng.choice(SKINS), rng.choice(HAIRS), rng.choice(BIKINIS)
-    girl = {"type": "GirlController", "dressMeshes": [path + "/Dress", path + "/Gown"], "bikinies": path + "/Bikini",
+    figure = path + "/Figure"
+    girl = {"type": "GirlController", "dressMeshes": [figure + "/Dress", figure + "/Gown"], "bikinies": figure + "/Bikini",
             "speed": speed, "forwardSpeed": 0, "rootController": runner}
     # Her box reaches from her side of the band past the runway's middle (her local z points at the
     # middle), so every piece within the band touches a judge on its way.
     return obj(name, position, rotation, tag="girl", components=[
         girl,
         trigger_box((0, 1.0, 0.25), (1.0, 2.0, 4.0)),
-        {"type": "Animator", "controller": "Judge"},
     ], children=[
-        prop("Body", mesh("judge"), skin, (0, 0, 0)),
-        prop("Hair", mesh("hair"), hair, (0, 0, 0)),
-        prop("Bikini", mesh("bikini"), bikini, (0, 0, 0)),
-        obj("Dress", (0, 0.56, 0), None, (1.0, 1.0, 1.0), active=False,
-            components=[renderer(mesh("dress"), "plain", "SkinnedMeshRenderer")]),
-        obj("Gown", (0, 0.08, 0), None, (1.0, 1.0, 1.0), active=False,
-            components=[renderer(mesh("gown"), "plain", "SkinnedMeshRenderer")]),
+        obj("Figure", components=[{"type": "Animator", "controller": "Judge"}], children=[
+            prop("Body", mesh("judge"), skin, (0, 0, 0)),
+            prop("Hair", mesh("hair"), hair, (0, 0, 0)),
+            prop("Bikini", mesh("bikini"), bikini, (0, 0, 0)),
+            obj("Dress", (0, 0.56, 0), None, (1.0, 1.0, 1.0), active=False,
+                components=[renderer(mesh("dress"), "plain", "SkinnedMeshRenderer")]),
+            obj("Gown", (0, 0.08, 0), None, (1.0, 1.0, 1.0), active=False,
+                components=[renderer(mesh("gown"), "plain", "SkinnedMeshRenderer")]),
+        ]),
     ])
 
 
@@ -352,9 +357,9 @@ def build_level(number, plan):
         # another lane: the stack's length plus how far the front runs while it follows the head.
         return length + speed * (pieces / FOLLOW + 0.6) + 10.0
 
-    for kind, spec in plan["rows"]:
+    for kind, layout in plan["rows"]:
         if kind == "items":
-            for row in spec.split():
+            for row in layout.split():
                 for lane in row:
                     count += 1
                     n = "Fabric%02d" % count
@@ -365,7 +370,7 @@ def build_level(number, plan):
             z += 4.0
         else:
             z = max(z + 8.0, last_obstacle + clearance(stack_len, count))
-            obstacles.append(obstacle_group("Obstacles%02d" % (len(obstacles) + 1), spec, z))
+            obstacles.append(obstacle_group("Obstacles%02d" % (len(obstacles) + 1), layout, z))
             last_obstacle = z
             z += 8.0
     dress_len = count * DRESS_GAP

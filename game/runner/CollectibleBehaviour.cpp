@@ -52,6 +52,11 @@ void CollectibleBehaviour::visit(engine::Fields& f) {
 void CollectibleBehaviour::Awake() {
     collectibleBehaviour = this;
     clothAnimator = getComponent<engine::Animator>();
+    // Content names shapes by object, which cannot tell two shapes of one object apart: unset
+    // shapes are the item's own, the fabric one first, the dress one second.
+    const std::vector<engine::Collider*> shapes = gameObject()->getComponents<engine::Collider>();
+    if (!fabricCollider && !shapes.empty()) fabricCollider = shapes[0];
+    if (!DressCollider && shapes.size() > 1) DressCollider = shapes[1];
     changeable = true;
     engine::GameObject* self = gameObject();
     for (int i = 0; i < self->childCount(); ++i) showModel(i, i == objectIndex);

@@ -69,7 +69,7 @@ void DressController::changePattern() {
     if (self->compareTag("Dress")) {
         if (engine::MeshRenderer* dress = dressMesh.get(); dress && dress->sharedMaterial() != m) dress->setSharedMaterial(m);
     }
-    item->dressMat = m;
+    if (item->dressMat != m) item->dressMat = m;
 }
 
 engine::Routine DressController::changePatternCRT() {

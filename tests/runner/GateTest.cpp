@@ -164,3 +164,24 @@ TEST(DressController, TheBlendRoutineMixesTheOldAndTheNewMaterial) {
     EXPECT_EQ(dc->prevMat, t.plain);
     EXPECT_EQ(dc->nextMat, t.stripes);
 }
+
+TEST(ClothingGate, SwapsShapesThatContentDidNotName) {
+    // Level content cannot name two shapes of one object: the first is the fabric, the second the dress.
+    RunnerFixture t;
+    t.start();
+    GameObject* g = t.make("Bare", t.staging);
+    g->tag = "collectible";
+    engine::BoxCollider* fabric = RunnerFixture::box(g, {1, 0.7f, 1});
+    engine::BoxCollider* dress = RunnerFixture::box(g, {1, 1.4f, 0.9f}, {0, 0.7f, 0}, false);
+    auto* item = g->addComponent<CollectibleBehaviour>();
+    item->rootController = t.runner;
+    item->collectiblesParent = t.stack;
+    for (const char* m : {"Cloth", "Sewing"}) t.make(m, g);
+    t.place(g);
+    EXPECT_EQ(item->fabricCollider.get(), fabric);
+    EXPECT_EQ(item->DressCollider.get(), dress);
+    item->onContact(*t.head);
+    item->onContact(*t.across("Transformer", "Gate", 300));
+    EXPECT_TRUE(dress->enabled());
+    EXPECT_FALSE(item->fabricCollider);  // removed
+}
