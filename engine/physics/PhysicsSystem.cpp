@@ -352,6 +352,9 @@ void PhysicsSystem::dispatch(std::vector<Event>& events) {
             __builtin_prefetch(events[i + 4].a->gameObject());
             __builtin_prefetch(events[i + 4].b->gameObject());
         }
+        if (i + 2 < events.size() && present(events[i + 2], true) && present(events[i + 2], false))
+            for (const Collider* c : {events[i + 2].a, events[i + 2].b})
+                for (auto& component : c->gameObject()->components()) __builtin_prefetch(component.get());
         deliver(events[i]);
     }
 }
