@@ -82,7 +82,10 @@ template <class Pair> void BroadPhase::findPairs(const std::vector<Proxy>& input
     spatialOrder(input, order_);
     sorted_.clear();
     for (size_t k = 0; k < order_.size(); ++k) {
-        if (k + 8 < order_.size()) __builtin_prefetch(&input[order_[k + 8]]);
+        if (k + 16 < order_.size()) {
+            __builtin_prefetch(&input[order_[k + 16]]);
+            __builtin_prefetch(reinterpret_cast<const char*>(&input[order_[k + 16]]) + 64);
+        }
         sorted_.push_back(input[order_[k]]);
     }
     const std::vector<Proxy>& dynamic = sorted_;

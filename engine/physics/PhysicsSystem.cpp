@@ -107,12 +107,12 @@ void PhysicsSystem::fixedStep() {
     moveBodies(World::current().time.fixedDeltaTime);
     sync();
     findContacts();
-    // Exits first, then enters, each already in key order.
-    std::vector<Event> exits, enters;
-    exits.swap(events_);
-    enters.swap(enters_);
-    dispatch(exits);
-    dispatch(enters);
+    // Exits first, then enters, each already in key order. Handlers cannot add to these lists
+    // (a shape going away reports through its own list), so they are walked in place.
+    dispatch(events_);
+    dispatch(enters_);
+    events_.clear();
+    enters_.clear();
 }
 
 void PhysicsSystem::moveBodies(float dt) {
@@ -352,6 +352,9 @@ void PhysicsSystem::dispatch(std::vector<Event>& events) {
             __builtin_prefetch(events[i + 4].a->gameObject());
             __builtin_prefetch(events[i + 4].b->gameObject());
         }
+        if (i + 2 < events.size() && present(events[i + 2], true) && present(events[i + 2], false))
+            for (const Collider* c : {events[i + 2].a, events[i + 2].b})
+                for (auto& component : c->gameObject()->components()) __builtin_prefetch(component.get());
         deliver(events[i]);
     }
 }
