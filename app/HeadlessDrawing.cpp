@@ -5,11 +5,15 @@
 #include <cstdio>
 
 #include "engine/platform/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/time/World.h"
 
 int HeadlessDrawing::open(engine::World& world, const Options& o) {
     options_ = o;
-    if (o.screenshot.empty() && !o.stats) return 0;
+    if (o.screenshot.empty() && !o.stats) {
+        world.system<engine::RenderSystem>().setBuildingFrames(false);  // nothing to show or capture
+        return 0;
+    }
     std::string why;
     surface_ = engine::OffscreenSurface::create(
         {static_cast<int>(world.input.screenSize.x), static_cast<int>(world.input.screenSize.y)}, why);

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run without a window or audio device, on a fixed time step");
     cli.add_option("--frames", o.frames, "Headless: number of frames of 1/60 s to run");
     cli.add_option("--input", o.input, "Headless: input script (JSON Lines, one event a line)");
-    cli.add_flag("--autoplay", o.autoplay, "Play with the built-in bot");
+    cli.add_flag("--autoplay", o.autoplay, "Play with the built-in bot (always headless)");
     cli.add_option("--levels", o.levels, "With --autoplay: number of levels to play");
     cli.add_option("--data-dir", o.dataDir, "Folder of the save document and analytics log");
     cli.add_option("--seed", o.seed, "Seed of the game's randomness");
@@ -76,10 +76,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!o.headless) return runWindowed(o);
+    // The bot plays on the fixed time step of a headless run.
+    if (!o.headless && !o.autoplay) return runWindowed(o);
     engine::App::setHeadless(true);
     if (o.autoplay) {
         engine::Random::seed(o.seed);
+        if (!o.utc.empty()) engine::Clock::startAt(o.utc);
         return game::AutoplayBot::runCommandLine(o.levels, stdout);
     }
     return runHeadless(o);

@@ -1,6 +1,7 @@
 #include "game/runner/HeadlessSession.h"
 
 #include "engine/platform/App.h"
+#include "engine/render/RenderSystem.h"
 #include "game/core/GameController.h"
 #include "game/runner/RootController.h"
 #include "game/services/DispatcherHelper.h"
@@ -9,6 +10,7 @@ namespace game {
 
 HeadlessSession::HeadlessSession() : world_(std::make_unique<engine::World>()) {
     world_->headless = true;
+    world_->system<engine::RenderSystem>().setBuildingFrames(false);  // nothing is shown
     engine::App::setHeadless(true);
 }
 
