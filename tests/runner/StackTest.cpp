@@ -128,7 +128,8 @@ TEST(Stack, AnObstacleKnocksOffOnlyThePieceThatTouchedItAndTheGapCloses) {
     // A point 20 up, 5 to 9 further along z, at a whole x from -6 to 5.
     EXPECT_FLOAT_EQ(b->destroyedPos.y, at.y + 20);
     const float dz = b->destroyedPos.z - at.z;
-    EXPECT_TRUE(dz >= 5 && dz <= 9 && dz == std::floor(dz)) << dz;
+    // Whole steps, up to float rounding of the item's own z.
+    EXPECT_TRUE(dz > 4.999f && dz < 9.001f && std::fabs(dz - std::round(dz)) < 1e-4f) << dz;
     EXPECT_TRUE(b->destroyedPos.x >= -6 && b->destroyedPos.x <= 5 && b->destroyedPos.x == std::floor(b->destroyedPos.x));
     EXPECT_EQ(a->gameObject()->parent(), t.stack);
     EXPECT_EQ(d->gameObject()->parent(), t.stack);
