@@ -83,6 +83,7 @@ void PhysicsSystem::addBody(Rigidbody& b) {
     b.measuredVelocity_ = Vec3(0);
     b.sampledStep_ = step_;
     b.solidStep_ = step_;  // sampled until a step shows it carries no solid shape
+    b.bodyIndex_ = bodies_.size();
     bodies_.push_back(&b);
     ++bodyEpoch_;
 }
@@ -90,14 +91,18 @@ void PhysicsSystem::addBody(Rigidbody& b) {
 void PhysicsSystem::removeBody(Rigidbody& b) {
     if (!b.tracked_) return;
     b.tracked_ = false;
-    bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &b));
+    // Each body moves on its own, so their order does not matter: fill the gap with the last.
+    Rigidbody* last = bodies_.back();
+    bodies_[b.bodyIndex_] = last;
+    last->bodyIndex_ = b.bodyIndex_;
+    bodies_.pop_back();
     ++bodyEpoch_;
 }
 
 bool PhysicsSystem::touching(const Collider& a, const Collider& b) const {
     if (a.slot_ < 0 || b.slot_ < 0) return false;
     uint32_t ia = hot_[a.slot_].id, ib = hot_[b.slot_].id;
-    return const_cast<ContactPairs&>(pairs_).find(pairKey(std::min(ia, ib), std::max(ia, ib))) != nullptr;
+    return pairs_.find(pairKey(std::min(ia, ib), std::max(ia, ib))) != nullptr;
 }
 
 // ---------------------------------------------------------------- the step
