@@ -125,8 +125,12 @@ void PhysicsSystem::moveBodies(float dt) {
         if (i + 16 < bodies_.size()) __builtin_prefetch(bodies_[i + 16]);
         Rigidbody* b = bodies_[i];
         bool carried = !b->isKinematic && b->velocity != Vec3(0);
-        // Velocity only matters to collisions; a body with trigger shapes alone is left alone.
-        if (!carried && b->solidStep_ + 1 < step_) continue;
+        // Velocity only matters to collisions; a body with trigger shapes alone is left alone
+        // (and reports none, rather than an old one, if it turns solid).
+        if (!carried && b->solidStep_ + 1 < step_) {
+            if (b->measuredVelocity_ != Vec3(0)) b->measuredVelocity_ = Vec3(0);
+            continue;
+        }
         Transform& t = b->transform();
         Vec3 p = t.position();
         if (carried) {
@@ -415,9 +419,9 @@ void PhysicsSystem::send(Collider& self, Collider& other, const Event& e, bool s
         if (!present(e, true) || !present(e, false) || !g->activeInHierarchy() || g->destroyPending()) return;
         Component* c = targets[i];
         const auto& now = g->components();
-        bool present = false;
-        for (size_t k = 0; k < now.size() && !present; ++k) present = now[k].get() == c;
-        if (!present || c->destroyPending() || !c->awoken()) continue;
+        bool stillOn = false;
+        for (size_t k = 0; k < now.size() && !stillOn; ++k) stillOn = now[k].get() == c;
+        if (!stillOn || c->destroyPending() || !c->awoken()) continue;
         if (e.trigger) enter ? c->OnTriggerEnter(other) : c->OnTriggerExit(other);
         else enter ? c->OnCollisionEnter(collision) : c->OnCollisionExit(collision);
     }
