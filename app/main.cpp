@@ -4,20 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "app/GameStart.h"
+#include "app/HeadlessDrawing.h"
+#include "app/Options.h"
+#include "app/WindowedRun.h"
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
+#include "game/runner/AutoplayBot.h"
 
 namespace {
-
-struct Options {
-    bool headless = false;
-    long long frames = 0;
-    std::string input, dataDir, utc, logFile, content, screenshot, window = "540x960";
-    uint64_t seed = 1;
-    bool autoplay = false, fullscreen = false, stats = false;
-    int levels = 1;
-    long long screenshotFrame = 1;
-};
 
 int runHeadless(const Options& o) {
     engine::World world;
@@ -32,15 +27,17 @@ int runHeadless(const Options& o) {
             return 2;
         }
     }
-    if (!world.scenes.loadScene("MainScene")) return 1;
+    HeadlessDrawing drawing;
+    if (int rc = drawing.open(world, o)) return rc;
+    if (!startGame(world)) return 1;
     const float dt = 1.0f / 60.0f;
-    long long limit = o.frames > 0 ? o.frames : 600;
+    long long limit = drawing.lastFrame(o.frames > 0 ? o.frames : 600);
     for (long long f = 1; f <= limit && !world.quitRequested(); ++f) {
         script.feed(f, world.input);
-        world.frame(dt);
+        if (!drawing.frame(world, dt)) break;
     }
     world.applicationQuit();
-    return 0;
+    return drawing.finish(world);
 }
 
 }  // namespace
@@ -51,7 +48,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run without a window or audio device, on a fixed time step");
     cli.add_option("--frames", o.frames, "Headless: number of frames of 1/60 s to run");
     cli.add_option("--input", o.input, "Headless: input script (JSON Lines, one event a line)");
-    cli.add_flag("--autoplay", o.autoplay, "Play with the built-in bot");
+    cli.add_flag("--autoplay", o.autoplay, "Play with the built-in bot (always headless)");
     cli.add_option("--levels", o.levels, "With --autoplay: number of levels to play");
     cli.add_option("--data-dir", o.dataDir, "Folder of the save document and analytics log");
     cli.add_option("--seed", o.seed, "Seed of the game's randomness");
@@ -79,6 +76,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The bot plays on the fixed time step of a headless run.
+    if (!o.headless && !o.autoplay) return runWindowed(o);
     engine::App::setHeadless(true);
+    if (o.autoplay) {
+        engine::Random::seed(o.seed);
+        if (!o.utc.empty()) engine::Clock::startAt(o.utc);
+        return game::AutoplayBot::runCommandLine(o.levels, stdout);
+    }
     return runHeadless(o);
 }

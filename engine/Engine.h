@@ -15,6 +15,5 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
-#include "engine/time/RoutineStarter.h"
 #include "engine/time/Time.h"
 #include "engine/time/World.h"

@@ -33,7 +33,7 @@ Camera* Camera::main() {
     auto* rs = World::current().findSystem<RenderSystem>();
     if (!rs) return nullptr;
     for (Camera* c : rs->cameras())
-        if (c && !c->destroyPending() && c->gameObject()->compareTag("MainCamera")) return c;
+        if (c && !c->destroyPending() && !c->gameObject()->destroyPending() && c->gameObject()->compareTag("MainCamera")) return c;
     return nullptr;
 }
 

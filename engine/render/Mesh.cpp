@@ -69,13 +69,18 @@ Bounds transformBounds(const Bounds& b, const Mat4& m) {
 }
 
 Bounds Mesh::bounds() const {
+    if (boundsVersion_ == version() && boundsCount_ == positions.size()) return cachedBounds_;
     Bounds b;
+    boundsVersion_ = version();
+    boundsCount_ = positions.size();
+    cachedBounds_ = b;
     if (positions.empty()) return b;
     b.min = b.max = positions[0];
     for (const Vec3& p : positions) {
         b.min = glm::min(b.min, p);
         b.max = glm::max(b.max, p);
     }
+    cachedBounds_ = b;
     return b;
 }
 

@@ -32,6 +32,7 @@ public:
 
     int vertexCount() const { return static_cast<int>(positions.size()); }
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+    // Kept until the mesh is marked changed (renderers ask for it every frame).
     Bounds bounds() const;
     // Normals from the triangles (area-weighted, shared vertices smoothed).
     void recalculateNormals();
@@ -54,6 +55,11 @@ public:
     // Wavefront OBJ text (v, vt, vn, f with polygons fanned into triangles; negative indices
     // allowed; other statements ignored). Answers none and sets `error` on malformed input.
     static std::shared_ptr<Mesh> fromObj(const std::string& text, std::string* error = nullptr);
+
+private:
+    mutable Bounds cachedBounds_;
+    mutable uint32_t boundsVersion_ = 0;  // version the cached bounds belong to; 0: none
+    mutable size_t boundsCount_ = 0;      // and its vertex count, for edits not marked
 };
 
 }  // namespace engine

@@ -195,13 +195,13 @@ std::shared_ptr<Texture> RenderAssets::textureFromJson(const Json& j, std::strin
     return Texture::pattern(p, background, ink, cells, size);
 }
 
-std::shared_ptr<Sprite> RenderAssets::sprite(const std::string& ref, std::string* error) {
-    if (auto s = Sprite::builtin(ref)) return s;
-    auto& c = cache<Sprite>();
+std::shared_ptr<RenderSprite> RenderAssets::sprite(const std::string& ref, std::string* error) {
+    if (auto s = RenderSprite::builtin(ref)) return s;
+    auto& c = cache<RenderSprite>();
     if (auto it = c.find(ref); it != c.end()) return it->second;
     auto t = texture(ref, error);
     if (!t) return nullptr;
-    auto s = Sprite::fromTexture(t, ref);
+    auto s = RenderSprite::fromTexture(t, ref);
     c[ref] = s;
     return s;
 }
@@ -210,7 +210,7 @@ void RenderAssets::clear() {
     cache<Mesh>().clear();
     cache<Material>().clear();
     cache<Texture>().clear();
-    cache<Sprite>().clear();
+    cache<RenderSprite>().clear();
 }
 
 // ---- content fields ----
@@ -233,7 +233,7 @@ std::shared_ptr<Mesh> noMeshObject(const Json&, std::string* why) {
     *why = "a mesh is named by a string";
     return nullptr;
 }
-std::shared_ptr<Sprite> noSpriteObject(const Json&, std::string* why) {
+std::shared_ptr<RenderSprite> noSpriteObject(const Json&, std::string* why) {
     *why = "a sprite is named by a string";
     return nullptr;
 }
@@ -248,7 +248,7 @@ void FieldTraits<std::shared_ptr<Material>>::read(const Json& j, std::shared_ptr
 void FieldTraits<std::shared_ptr<Texture>>::read(const Json& j, std::shared_ptr<Texture>& v, Fields& f, const char* name) {
     readResource(j, v, f, name, "a texture name or pattern", RenderAssets::texture, RenderAssets::textureFromJson);
 }
-void FieldTraits<std::shared_ptr<Sprite>>::read(const Json& j, std::shared_ptr<Sprite>& v, Fields& f, const char* name) {
+void FieldTraits<std::shared_ptr<RenderSprite>>::read(const Json& j, std::shared_ptr<RenderSprite>& v, Fields& f, const char* name) {
     readResource(j, v, f, name, "a sprite name", RenderAssets::sprite, noSpriteObject);
 }
 

@@ -20,7 +20,7 @@ public:
     static std::shared_ptr<Material> materialFromJson(const Json& j, std::string* error = nullptr);
     static std::shared_ptr<Texture> texture(const std::string& ref, std::string* error = nullptr);
     static std::shared_ptr<Texture> textureFromJson(const Json& j, std::string* error = nullptr);
-    static std::shared_ptr<Sprite> sprite(const std::string& ref, std::string* error = nullptr);
+    static std::shared_ptr<RenderSprite> sprite(const std::string& ref, std::string* error = nullptr);
     // Forgets every loaded resource (users keep theirs).
     static void clear();
 };

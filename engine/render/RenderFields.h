@@ -23,7 +23,7 @@ namespace engine {
 class Mesh;
 class Material;
 class Texture;
-class Sprite;
+class RenderSprite;
 
 template <class R> struct SharedResourceTraits {
     static void copy(std::shared_ptr<R>& dst, const std::shared_ptr<R>& src, const Remap&) { dst = src; }
@@ -38,8 +38,8 @@ template <> struct FieldTraits<std::shared_ptr<Material>> : SharedResourceTraits
 template <> struct FieldTraits<std::shared_ptr<Texture>> : SharedResourceTraits<Texture> {
     static void read(const Json& j, std::shared_ptr<Texture>& v, Fields& f, const char* name);
 };
-template <> struct FieldTraits<std::shared_ptr<Sprite>> : SharedResourceTraits<Sprite> {
-    static void read(const Json& j, std::shared_ptr<Sprite>& v, Fields& f, const char* name);
+template <> struct FieldTraits<std::shared_ptr<RenderSprite>> : SharedResourceTraits<RenderSprite> {
+    static void read(const Json& j, std::shared_ptr<RenderSprite>& v, Fields& f, const char* name);
 };
 
 }  // namespace engine

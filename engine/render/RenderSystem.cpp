@@ -88,6 +88,7 @@ void RenderSystem::removeLight(Light& l) { removeFrom(lights_, l); }
 
 void RenderSystem::render() {
     compact();
+    if (!buildingFrames_) return;
     buildFrame(frame_);
     backend_->draw(frame_);
 }

@@ -24,6 +24,10 @@ public:
     void render() override;
 
     void setBackend(std::unique_ptr<RenderBackend> backend);
+    // A headless run that shows and captures nothing turns frame building off: nobody would look
+    // at the frame, and it is most of a headless frame's cost. On by default.
+    void setBuildingFrames(bool on) { buildingFrames_ = on; }
+    bool buildingFrames() const { return buildingFrames_; }
     RenderBackend& backend() { return *backend_; }
 
     // The frame built last (also when nothing new was drawn).
@@ -45,6 +49,7 @@ public:
 private:
     std::unique_ptr<RenderBackend> backend_;
     RenderFrame frame_;
+    bool buildingFrames_ = true;
     void compact();
     std::vector<Renderer*> renderers_;  // removed ones are null until the next frame
     size_t removed_ = 0;

@@ -5,20 +5,20 @@
 
 namespace engine {
 
-Vec2 Sprite::size() const {
+Vec2 RenderSprite::size() const {
     if (!texture || pixelsPerUnit <= 0) return {1, 1};
     return {texture->width * rect.z / pixelsPerUnit, texture->height * rect.w / pixelsPerUnit};
 }
 
-std::shared_ptr<Sprite> Sprite::fromTexture(std::shared_ptr<Texture> texture, std::string name) {
-    auto s = std::make_shared<Sprite>();
+std::shared_ptr<RenderSprite> RenderSprite::fromTexture(std::shared_ptr<Texture> texture, std::string name) {
+    auto s = std::make_shared<RenderSprite>();
     s->name = name.empty() && texture ? texture->name : std::move(name);
     s->texture = std::move(texture);
     return s;
 }
 
-std::shared_ptr<Sprite> Sprite::builtin(const std::string& name) {
-    static std::map<std::string, std::shared_ptr<Sprite>> cache;
+std::shared_ptr<RenderSprite> RenderSprite::builtin(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<RenderSprite>> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     constexpr int n = 64;

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Sprite : public Resource {
+class RenderSprite : public Resource {
 public:
     std::string name;
     std::shared_ptr<Texture> texture;
@@ -22,9 +22,9 @@ public:
     // Size in world units: the shown pixels divided by pixelsPerUnit.
     Vec2 size() const;
 
-    static std::shared_ptr<Sprite> fromTexture(std::shared_ptr<Texture> texture, std::string name = "");
+    static std::shared_ptr<RenderSprite> fromTexture(std::shared_ptr<Texture> texture, std::string name = "");
     // Built-in pictures: "square" (white), "circle" (a white disc), "splat" (a blotch for paint).
-    static std::shared_ptr<Sprite> builtin(const std::string& name);
+    static std::shared_ptr<RenderSprite> builtin(const std::string& name);
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 class SpriteRenderer : public Renderer {
 public:
-    std::shared_ptr<Sprite> sprite;
+    std::shared_ptr<RenderSprite> sprite;
     Color color = Color::white();
     bool flipX = false;
     bool flipY = false;

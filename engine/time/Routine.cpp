@@ -52,13 +52,13 @@ detail::WaitAwaiter WaitForSecondsRealtime(float s) {
 }
 detail::WaitAwaiter NextFrame() { return make(Wait::Kind::Frame); }
 detail::WaitAwaiter WaitForEndOfFrame() { return make(Wait::Kind::EndOfFrame); }
-detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
+detail::WaitAwaiter detail::waitUntil(std::function<bool()> condition) {
     auto a = make(Wait::Kind::Condition);
     a.wait.condition = std::move(condition);
     return a;
 }
-detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
-    return WaitUntil([c = std::move(condition)] { return !c(); });
+detail::WaitAwaiter detail::waitWhile(std::function<bool()> condition) {
+    return waitUntil([c = std::move(condition)] { return !c(); });
 }
 detail::WaitAwaiter WaitFor(const RoutineHandle& other) {
     auto a = make(Wait::Kind::Routine);

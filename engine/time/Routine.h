@@ -11,6 +11,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -85,8 +86,26 @@ detail::WaitAwaiter WaitForSeconds(float seconds);          // game time; frozen
 detail::WaitAwaiter WaitForSecondsRealtime(float seconds);  // real time
 detail::WaitAwaiter NextFrame();
 detail::WaitAwaiter WaitForEndOfFrame();
-detail::WaitAwaiter WaitUntil(std::function<bool()> condition);
-detail::WaitAwaiter WaitWhile(std::function<bool()> condition);
+namespace detail {
+WaitAwaiter waitUntil(std::function<bool()> condition);
+WaitAwaiter waitWhile(std::function<bool()> condition);
+// GCC 12 destroys a closure written inside a co_await expression twice, so a condition that
+// captures values with destructors (shared_ptr, string, function) would free them early. Such
+// conditions are refused at compile time; capture this, pointers or references, or name it first.
+template <class F>
+inline constexpr bool safeCondition = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}  // namespace detail
+
+template <class F> detail::WaitAwaiter WaitUntil(F&& condition) {
+    static_assert(detail::safeCondition<F>,
+                  "WaitUntil: capture only this, pointers or references, or pass a named condition");
+    return detail::waitUntil(std::function<bool()>(std::forward<F>(condition)));
+}
+template <class F> detail::WaitAwaiter WaitWhile(F&& condition) {
+    static_assert(detail::safeCondition<F>,
+                  "WaitWhile: capture only this, pointers or references, or pass a named condition");
+    return detail::waitWhile(std::function<bool()>(std::forward<F>(condition)));
+}
 detail::WaitAwaiter WaitFor(const RoutineHandle& other);   // until another routine has ended
 
 }  // namespace engine

@@ -132,18 +132,3 @@ TEST(Routines, HeadlessRealTimeAdvancesByFrames) {
     EXPECT_NEAR(Time::time(), 0.5, 1e-6);
     EXPECT_EQ(Time::frameCount(), 60);
 }
-
-TEST(Routines, StarterHostsRoutinesAcrossSceneLoads) {
-    TestWorld t;
-    std::vector<std::string> log;
-    auto job = [](std::vector<std::string>& out) -> Routine {
-        co_await WaitForSeconds(0.25f);
-        out.push_back("done");
-    };
-    RoutineHandle h = RoutineStarter::start(job(log));
-    EXPECT_TRUE(h.running());
-    t.world.scenes.unloadScene(*t.world.scenes.activeScene());
-    t.world.scenes.createScene("Next");
-    t.frames(20);
-    EXPECT_EQ(log, (std::vector<std::string>{"done"}));
-}

@@ -147,3 +147,13 @@ TEST(Mesh, TransformedBoundsEncloseTheRotatedShape) {
     EXPECT_NEAR(b.size().x, std::sqrt(2.0f), 1e-4f);
     EXPECT_NEAR(b.size().y, 1, 1e-5f);
 }
+
+TEST(Mesh, BoundsFollowAnEditOnceItIsMarked) {
+    auto m = Mesh::box();
+    EXPECT_NEAR(m->bounds().max.x, 0.5f, 1e-6f);
+    for (Vec3& p : m->positions) p.x *= 4;
+    m->markChanged();
+    EXPECT_NEAR(m->bounds().max.x, 2.0f, 1e-6f);
+    m->positions.push_back({0, 9, 0});  // grown without a mark: still seen
+    EXPECT_NEAR(m->bounds().max.y, 9.0f, 1e-6f);
+}

@@ -85,17 +85,17 @@ TEST(RenderSystem, TransparentItemsFollowOpaqueOnesBackToFront) {
     s.box("NearGlass", {0, 0, 0})->setSharedMaterial(glass);
     s.box("Solid", {0, 0, 5});
     s.box("FarGlass", {0, 0, 10})->setSharedMaterial(glass);
-    GameObject* sp = s.make("Sprite");
+    GameObject* sp = s.make("RenderSprite");
     sp->transform().setPosition({0, 0, 20});
     auto* sr = sp->addComponent<SpriteRenderer>();
-    sr->sprite = Sprite::builtin("circle");
+    sr->sprite = RenderSprite::builtin("circle");
     sr->color = Color(1, 0, 0, 1);
     sr->sortingOrder = 1;  // drawn after every order-0 thing however far it is
-    EXPECT_EQ(s.names(), (std::vector<std::string>{"Solid", "FarGlass", "NearGlass", "Sprite"}));
+    EXPECT_EQ(s.names(), (std::vector<std::string>{"Solid", "FarGlass", "NearGlass", "RenderSprite"}));
     const DrawItem& spriteItem = s.frame().items.back();
     EXPECT_TRUE(spriteItem.transparent);
     EXPECT_EQ(spriteItem.tint, Color(1, 0, 0, 1));
-    EXPECT_EQ(spriteItem.material->texture, Sprite::builtin("circle")->texture);
+    EXPECT_EQ(spriteItem.material->texture, RenderSprite::builtin("circle")->texture);
 }
 
 TEST(RenderSystem, LinesCarryWorldPointsWidthAndColour) {
@@ -180,7 +180,7 @@ TEST(Renderer, ContentFieldsReadMeshesMaterialsAndSprites) {
     auto* gate = roots[1]->getComponent<MeshRenderer>();
     EXPECT_EQ(gate->sharedMaterial()->texture->name, "stripes");
     auto* splat = roots[3]->getComponent<SpriteRenderer>();
-    EXPECT_EQ(splat->sprite, Sprite::builtin("splat"));
+    EXPECT_EQ(splat->sprite, RenderSprite::builtin("splat"));
     EXPECT_EQ(splat->sortingOrder, -2);
     EXPECT_EQ(roots[4]->getComponent<LineRenderer>()->points.size(), 2u);
     EXPECT_EQ(roots[5]->getComponent<Camera>()->cullingMask, 256);

@@ -1,0 +1,9 @@
+#include "app/GameStart.h"
+
+#include "engine/time/World.h"
+#include "game/services/DispatcherHelper.h"
+
+bool startGame(engine::World& world) {
+    game::DispatcherHelper::CreateInstance();
+    return world.scenes.loadScene("MainScene");
+}

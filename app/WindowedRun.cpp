@@ -1,0 +1,56 @@
+#include "app/WindowedRun.h"
+
+#include "app/FramePresenter.h"
+#include "app/GameStart.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/Engine.h"
+#include "engine/window/EventPump.h"
+#include "engine/window/FramePacer.h"
+#include "engine/window/Window.h"
+
+int runWindowed(const Options& o) {
+    engine::WindowSettings ws;
+    if (!ws.parseSize(o.window)) {
+        engine::Log::error("--window expects WxH, like 540x960");
+        return 2;
+    }
+    ws.fullscreen = o.fullscreen;
+    engine::App::setHeadless(false);
+    engine::World world;
+    world.headless = false;
+    engine::Random::seed(o.seed);
+
+    auto window = engine::Window::open(ws);
+    if (!window) {
+        engine::Log::error("No window could be opened; try --headless");
+        return 1;
+    }
+    FramePresenter presenter(*window, {o.screenshot, o.screenshotFrame, o.stats, true});
+    if (!presenter.init(world)) return 1;
+    // Sound in a window; without a device the game stays silent (the audio system says so).
+    world.system<engine::AudioSystem>().useDevice();
+    engine::EventPump pump(window.get());
+    pump.updateSizes(world);
+    engine::FramePacer pacer;
+    pacer.configure(window->vsync(), window->refreshRate());
+
+    if (!startGame(world)) return 1;
+    while (!world.quitRequested()) {
+        pump.poll(world);
+        if (world.quitRequested()) break;
+        if (pump.hidden()) {
+            // Nothing is shown while minimised or in the background: sleep on the event queue.
+            pump.wait(world, 100);
+            pacer.resume();
+            continue;
+        }
+        float dt = pacer.beginFrame(world.time.targetFrameRate);
+        bool more = presenter.frame(world, dt);
+        if (!more) break;
+        window->present();
+        pacer.endFrame(world.time.targetFrameRate);
+    }
+    world.applicationQuit();
+    presenter.finish();
+    return presenter.failed() ? 1 : 0;
+}

@@ -1,0 +1,153 @@
+// Frame cost of the runner gameplay, headless:
+//   BM_LevelWithFullStack  the real game (main scene, level template 1) once the bot has gathered
+//                          its stack and turned it into dresses: the frames from there on.
+//   BM_StressStack         500 stacked dresses following a head that is steered every frame, and
+//                          100 judges waiting ahead; with and without a camera drawing the frame
+//                          (the render frame is built headless too). Target: 0.2 ms a frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/core/EventManager.h"
+#include "game/runner/AutoplayBot.h"
+#include "game/runner/CollectedObjectsParent.h"
+#include "game/runner/CollectibleBehaviour.h"
+#include "game/runner/FinishController.h"
+#include "game/runner/GirlController.h"
+#include "game/runner/HeadlessSession.h"
+#include "game/runner/InputManager.h"
+#include "game/runner/RootController.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+void quietLog() { engine::Log::setMinimumStderrLevel(engine::LogLevel::Error); }
+
+std::string freshDataDir() {
+    auto dir = std::filesystem::temp_directory_path() / "fd_bench_runner";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+void BM_LevelWithFullStack(benchmark::State& state) {
+    quietLog();
+    engine::App::setPersistentDataPath(freshDataDir());
+    game::HeadlessSession session;
+    if (!session.loadMainScene()) {
+        state.SkipWithError("no main scene");
+        return;
+    }
+    game::AutoplayBot bot(session);
+    // Play until every piece of the stack has passed the second clothing gate.
+    for (int guard = 0; guard < 60 * 60; ++guard) {
+        bot.step();
+        game::RootController* r = session.runner();
+        if (r && r->dresscount >= 15) break;
+    }
+    game::RootController* runner = session.runner();
+    if (!runner || runner->dresscount < 15) {
+        state.SkipWithError("the stack never filled");
+        return;
+    }
+    int stack = runner->CollectiblesParent->childCount() - 1;
+    for (auto _ : state) bot.step();
+    state.counters["stack"] = stack;
+    state.counters["dresses"] = runner->dresscount;
+}
+BENCHMARK(BM_LevelWithFullStack)->Iterations(240)->Unit(benchmark::kMicrosecond);
+
+// A world with the event bus, the input receiver and a runner carrying `pieces` stacked dresses,
+// `judges` judges far ahead.
+struct Stress {
+    engine::World world;
+    game::RootController* runner = nullptr;
+    game::InputManager* input = nullptr;
+
+    Stress(int pieces, int judges, bool camera) {
+        world.scenes.createScene("Stress");
+        world.createObject("EventManager")->addComponent<game::EventManager>();
+        input = world.createObject("Input")->addComponent<game::InputManager>();
+        engine::GameObject* level = world.createObject("Level");
+        level->setActive(false);
+        engine::GameObject* runnerObject = world.createObject("Runner", level);
+        runnerObject->addComponent<engine::Rigidbody>()->isKinematic = true;
+        engine::GameObject* stack = world.createObject("Stack", runnerObject);
+        stack->addComponent<game::CollectedObjectsParent>();
+        engine::GameObject* head = world.createObject("Head", stack);
+        head->tag = "inStack";
+        auto* headItem = head->addComponent<game::CollectibleBehaviour>();
+        headItem->firstChild = headItem->isCollected = true;
+        runner = runnerObject->addComponent<game::RootController>();
+        runner->rootObject = head;
+        runner->forwardSpeed = 10;
+        engine::GameObject* girls = world.createObject("Judges", level);
+        auto* finish = world.createObject("Finish", level)->addComponent<game::FinishController>();
+        finish->collectibleParent = stack;
+        finish->GirlsParent = girls;
+        finish->rootController = runner;
+        if (camera) {
+            engine::GameObject* cam = world.createObject("Main Camera", runnerObject);
+            cam->tag = "MainCamera";
+            cam->transform().setLocalPosition({0, 12, -12});
+            cam->transform().setLocalEulerAngles({30, 0, 0});
+            cam->addComponent<engine::Camera>()->farClipPlane = 2000;
+        }
+        engine::GameObject* judgeTemplate = engine::ContentLoader::loadTemplate("runner/judge");
+        for (int k = 0; k < judges && judgeTemplate; ++k) {
+            engine::GameObject* j = world.instantiate(*judgeTemplate, girls);
+            j->transform().setPosition({k % 2 ? 1.45f : -1.45f, 0, 5000.0f + 3 * (k / 2)});
+            j->getComponent<game::GirlController>()->rootController = runner;
+        }
+        level->setActive(true);
+        engine::GameObject* pieceTemplate = engine::ContentLoader::loadTemplate("runner/fabric");
+        for (int i = 0; i < pieces && pieceTemplate; ++i) {
+            engine::GameObject* p = world.instantiate(*pieceTemplate, level);
+            auto* item = p->getComponent<game::CollectibleBehaviour>();
+            item->rootController = runner;
+            item->collectiblesParent = stack;
+            item->objectIndex = 0;
+            item->onContact(*stack->child(stack->childCount() - 1));
+            // Through two clothing gates: a dress, counted.
+            engine::GameObject* gate = world.createObject("Gate");
+            gate->tag = "Transformer";
+            for (int g = 0; g < 2; ++g) {
+                item->changeable = true;
+                item->onContact(*gate);
+            }
+            engine::destroy(gate);
+        }
+        runner->StartGame();
+        input->_isDrag = true;
+        for (int i = 0; i < 120; ++i) frame(i);  // the stack settles in its gaps
+    }
+    // One frame with a drag delta that changes every frame: the whole stack follows the head.
+    void frame(long long n) {
+        input->_deltaPos = engine::Vec3(static_cast<float>(n % 40 < 20 ? 12 + n % 7 : -12 - n % 7), 0, 0);
+        world.frame(kFrame);
+    }
+};
+
+void BM_StressStack(benchmark::State& state) {
+    quietLog();
+    Stress s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+    long long n = 0;
+    for (auto _ : state) s.frame(n++);
+    state.counters["stacked"] = static_cast<double>(s.runner->CollectiblesParent->childCount() - 1);
+    state.counters["dresses"] = s.runner->dresscount;
+}
+BENCHMARK(BM_StressStack)
+    ->ArgNames({"pieces", "judges", "camera"})
+    ->Args({500, 100, 0})
+    ->Args({500, 100, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#pragma once
+// Clips by name from content/sounds/<name>.wav or <name>.ogg, decoded once and shared.
+// In content an audio clip field is the clip's name: {"audioClip": "pickup_item"}.
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/content/Fields.h"
+
+namespace engine {
+
+class AudioClipLibrary {
+public:
+    // Answers none and logs an error when there is no such clip or it cannot be read. Names are
+    // plain file names inside content/sounds: no folders that climb out of it.
+    static AudioClipRef load(const std::string& name);
+    static void clearCache();
+};
+
+template <> struct FieldTraits<AudioClipRef> {
+    static void read(const Json& j, AudioClipRef& clip, Fields& f, const char* name);
+    static void copy(AudioClipRef& dst, const AudioClipRef& src, const Remap&) { dst = src; }
+};
+
+}  // namespace engine

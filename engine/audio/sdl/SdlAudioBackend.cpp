@@ -1,0 +1,106 @@
+#include "engine/audio/sdl/SdlAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
+    Mix_QuerySpec(&b->frequency_, &b->format_, &b->channels_);
+    b->mixChannels_ = Mix_AllocateChannels(32);
+    b->channelVoice_.assign(static_cast<size_t>(b->mixChannels_), 0);
+    return b;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, c] : chunks_)
+        if (c->chunk) Mix_FreeChunk(c->chunk);  // the buffer is ours (QuickLoad), freed with the map
+    chunks_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioBackend::chunkFor(const AudioClipRef& clip) {
+    if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second->chunk;
+    auto c = std::make_unique<Converted>();
+    c->clip = clip;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels), clip->sampleRate, format_,
+                          static_cast<Uint8>(channels_), frequency_) < 0)
+        return nullptr;
+    size_t bytes = clip->samples.size() * sizeof(int16_t);
+    cvt.len = static_cast<int>(bytes);
+    c->buffer.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    if (bytes) std::memcpy(c->buffer.data(), clip->samples.data(), bytes);
+    cvt.buf = c->buffer.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+    c->buffer.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    c->chunk = Mix_QuickLoad_RAW(c->buffer.data(), static_cast<Uint32>(c->buffer.size()));
+    Mix_Chunk* chunk = c->chunk;
+    chunks_[clip.get()] = std::move(c);
+    return chunk;
+}
+
+int SdlAudioBackend::start(const AudioClipRef& clip, const VoiceSettings& settings, double) {
+    if (!clip || clip->samples.empty()) return 0;
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return 0;
+    int ch = Mix_PlayChannel(-1, chunk, settings.loop ? -1 : 0);
+    if (ch < 0) {
+        // Every channel busy: make more rather than drop the sound.
+        mixChannels_ = Mix_AllocateChannels(mixChannels_ * 2);
+        channelVoice_.resize(static_cast<size_t>(mixChannels_), 0);
+        ch = Mix_PlayChannel(-1, chunk, settings.loop ? -1 : 0);
+        if (ch < 0) return 0;
+    }
+    int id = nextId_++;
+    if (int old = channelVoice_[static_cast<size_t>(ch)]) voiceChannel_.erase(old);
+    channelVoice_[static_cast<size_t>(ch)] = id;
+    voiceChannel_[id] = ch;
+    Mix_Volume(ch, static_cast<int>(std::clamp(settings.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return id;
+}
+
+int SdlAudioBackend::channelOf(int voice) const {
+    auto it = voiceChannel_.find(voice);
+    if (it == voiceChannel_.end()) return -1;
+    return channelVoice_[static_cast<size_t>(it->second)] == voice ? it->second : -1;
+}
+
+void SdlAudioBackend::stop(int voice) {
+    int ch = channelOf(voice);
+    if (ch >= 0) Mix_HaltChannel(ch);
+    voiceChannel_.erase(voice);
+}
+
+void SdlAudioBackend::setVolume(int voice, float volume) {
+    int ch = channelOf(voice);
+    if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+bool SdlAudioBackend::isPlaying(int voice, double) {
+    int ch = channelOf(voice);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+void SdlAudioBackend::stopAll() {
+    Mix_HaltChannel(-1);
+    voiceChannel_.clear();
+    std::fill(channelVoice_.begin(), channelVoice_.end(), 0);
+}
+
+}  // namespace engine

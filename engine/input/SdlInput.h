@@ -1,0 +1,39 @@
+#pragma once
+// Turns SDL input events into the world's InputState: the left mouse button and the first finger
+// on a touch screen are the pointer; space, E, B, S; Escape and the Android back key are the back
+// key; typed text goes to the focused input field (Backspace as '\b', Return as '\n').
+//
+// Positions become screen pixels with the origin at the bottom left: mouse coordinates (points)
+// are scaled to the drawable's pixels; touch coordinates (0..1 of the window) likewise.
+#include <cstdint>
+
+#include "engine/input/Input.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class SdlInput {
+public:
+    // Size of the window in points and of its drawable in pixels; also sets input.screenSize
+    // and the safe area to the drawable.
+    void setSizes(Vec2 windowPoints, Vec2 drawablePixels, InputState& input);
+    // Queues what the event means for the pointer, keys or text. Answers whether it was such an event.
+    bool handle(const SDL_Event& event, InputState& input);
+    // Window coordinates in points to screen pixels, origin bottom-left.
+    Vec2 toScreen(float x, float y) const;
+    bool pointerHeld() const { return mouseHeld_ || fingerHeld_; }
+    // Lets go of a held pointer where it last was (the window lost focus mid-drag).
+    void release(InputState& input);
+
+private:
+    void pointer(PointerEvent::Kind kind, Vec2 position, InputState& input);
+    Vec2 windowPoints_{1080, 1920};
+    Vec2 drawablePixels_{1080, 1920};
+    bool mouseHeld_ = false;
+    bool fingerHeld_ = false;
+    int64_t finger_ = 0;
+    Vec2 last_{0, 0};
+};
+
+}  // namespace engine

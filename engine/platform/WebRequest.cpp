@@ -1,0 +1,26 @@
+#include "engine/platform/WebRequest.h"
+
+#include "engine/platform/WebRequestSystem.h"
+
+namespace engine {
+
+std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const Headers& headers, double timeoutSeconds) {
+    if (!World::exists()) {
+        auto r = std::make_shared<WebRequest>();
+        r->url = url;
+        r->headers = headers;
+        r->fail("no world to run web requests");
+        return r;
+    }
+    return World::current().system<WebRequestSystem>().start(url, headers, timeoutSeconds);
+}
+
+void WebRequest::fail(const std::string& why) {
+    isDone = true;
+    succeeded = false;
+    status = 0;
+    body.clear();
+    error = why;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// One HTTP GET web request and its answer. Requests run asynchronously in the world's
+// WebRequestSystem (libcurl's multi interface, polled once per frame); a routine waits for one with
+//   auto r = engine::WebRequest::get(url, {{"Content-Type", "application/json"}});
+//   WebRequest* request = r.get();   // r keeps it alive while the routine waits
+//   co_await engine::WaitUntil([request] { return request->isDone; });
+// (Capture the pointer, not the shared_ptr: GCC 12 destroys closures inside co_await twice.)
+//
+// Outcomes, once isDone:
+// - an answer with a status below 400: succeeded, status and body set, error empty;
+// - an answer with an error status (400 or more): not succeeded, status and body as sent, error
+//   "HTTP <status>";
+// - no answer (refused, unreachable, time-out, bad URL, aborted): not succeeded, status 0, body
+//   empty, error saying why.
+// Only http:// and https:// URLs are accepted (also when following redirects); header names and
+// values may not contain line breaks.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class WebRequest {
+public:
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    static constexpr double kDefaultTimeoutSeconds = 30.0;
+
+    // Starts a GET in the current world. A time-out of 0 or less means kDefaultTimeoutSeconds.
+    static std::shared_ptr<WebRequest> get(const std::string& url, const Headers& headers = {},
+                                           double timeoutSeconds = kDefaultTimeoutSeconds);
+
+    std::string url;
+    Headers headers;
+    double timeoutSeconds = kDefaultTimeoutSeconds;
+
+    bool isDone = false;
+    bool succeeded = false;
+    long status = 0;
+    std::string body;
+    std::string error;
+
+    bool isNetworkError() const { return isDone && status == 0 && !succeeded; }
+    bool isHttpError() const { return isDone && status >= 400; }
+
+    // Marks the request finished without an answer (used by the system).
+    void fail(const std::string& why);
+};
+
+}  // namespace engine

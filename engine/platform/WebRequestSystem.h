@@ -1,0 +1,39 @@
+#pragma once
+// Runs the world's web requests with libcurl's multi interface: transfers advance without blocking
+// and finished ones are collected once per frame (update). Requests still running when the world
+// ends finish as failed ("aborted").
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/WebRequest.h"
+#include "engine/time/World.h"
+
+namespace engine {
+
+class WebRequestSystem : public System {
+public:
+    static constexpr size_t kMaxBodyBytes = 16u << 20;  // larger answers fail, they are not ours
+
+    WebRequestSystem();
+    ~WebRequestSystem() override;
+
+    std::shared_ptr<WebRequest> start(const std::string& url, const WebRequest::Headers& headers, double timeoutSeconds);
+    void abort(const std::shared_ptr<WebRequest>& request);
+    size_t pending() const { return transfers_.size(); }
+
+    void update() override { poll(); }
+    void poll();
+
+    // Accepted URLs: http:// or https:// (scheme in any case) followed by a host.
+    static bool allowedUrl(const std::string& url);
+
+    struct Transfer;  // one running transfer (defined with the curl code)
+
+private:
+    void finish(Transfer& t, int curlCode);
+    void* multi_ = nullptr;
+    std::vector<std::unique_ptr<Transfer>> transfers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/render/gl/GlUiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/App.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/TextLayout.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+namespace {
+
+constexpr long long kSpriteIdleFrames = 600;  // textures of sprites unseen this long are dropped
+
+}  // namespace
+
+GlUiRenderer::GlUiRenderer(GlUiBatch& batch, GlyphAtlas& atlas)
+    : batch_(batch), atlas_(atlas), list_(std::make_unique<UiDrawList>()) {}
+
+GlUiRenderer::~GlUiRenderer() = default;
+
+void GlUiRenderer::render(int width, int height) {
+    list_->build();
+    draw(*list_, width, height);
+}
+
+void GlUiRenderer::draw(const UiDrawList& list, int width, int height) {
+    ++frame_;
+    items_ = 0;
+    lenses_.clear();
+    if (!list.items().empty()) {
+        batch_.begin(width, height, &atlas_);
+        for (const UiDrawItem& item : list.items()) {
+            applyClip(item);
+            switch (item.kind) {
+                case UiDrawItem::Kind::Image: drawImage(list, item); break;
+                case UiDrawItem::Kind::Text: drawText(item); break;
+                case UiDrawItem::Kind::SoftMask: drawSoftMask(list, item); break;
+            }
+        }
+        batch_.end();
+    }
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (frame_ - it->second.lastUsed > kSpriteIdleFrames) it = sprites_.erase(it);
+        else ++it;
+    }
+}
+
+Vec2 GlUiRenderer::toScreen(const UiDrawItem& item, const Vec3& world) {
+    const GameObject* camera = item.camera;
+    // A world canvas that names no camera is seen through the main one.
+    if (!camera && item.renderMode == Canvas::RenderMode::World)
+        if (Camera* main = Camera::main()) camera = main->gameObject();
+    if (!camera) return Vec2(world);
+    auto it = lenses_.find(camera);
+    if (it == lenses_.end()) it = lenses_.emplace(camera, std::make_unique<CameraLens>(CameraLens::of(*camera))).first;
+    return Vec2(it->second->worldToScreen(world));
+}
+
+void GlUiRenderer::applyClip(const UiDrawItem& item) {
+    if (!item.clipped) {
+        batch_.setClip(nullptr);
+        return;
+    }
+    Vec4 r(item.clip.x, item.clip.y, item.clip.width, item.clip.height);
+    batch_.setClip(&r);
+}
+
+const GlTexture* GlUiRenderer::spriteTexture(const Sprite& sprite) {
+    if (sprite.width <= 0 || sprite.height <= 0 ||
+        sprite.pixels.size() < static_cast<size_t>(sprite.width) * sprite.height * 4)
+        return nullptr;
+    SpriteEntry& e = sprites_[sprite.id];
+    e.lastUsed = frame_;
+    if (!e.texture) {
+        // Rows from the top, as the draw list's uv (0,0) is the top-left pixel.
+        e.texture = std::make_unique<GlTexture>();
+        e.texture->create(sprite.width, sprite.height, GlTexture::Format::Rgba8, sprite.pixels.data(), false, true);
+    }
+    return e.texture.get();
+}
+
+void GlUiRenderer::drawImage(const UiDrawList& list, const UiDrawItem& item) {
+    const GlTexture* texture = item.sprite ? spriteTexture(*item.sprite) : nullptr;
+    const auto& vertices = list.vertices();
+    GlUiVertex tri[3];
+    for (uint32_t i = 0; i + 2 < item.vertexCount; i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const UiVertex& v = vertices[item.firstVertex + i + k];
+            tri[k] = {toScreen(item, v.position), v.uv, GlUiBatch::pack(v.color), 0};
+        }
+        batch_.polygon(tri, 3, texture);
+    }
+    ++items_;
+}
+
+std::string GlUiRenderer::fontPath(const std::string& name) const {
+    if (name.empty()) return GlyphAtlas::defaultFontPath();
+    if (name[0] == '/') return name;
+    return App::contentDir() + "/" + name;
+}
+
+void GlUiRenderer::drawText(const UiDrawItem& item) {
+    const Rect& r = item.localRect;
+    if (item.fontSize <= 0 || (r.width <= 0 && r.height <= 0)) return;
+    // Screen pixels per local unit from the rectangle as drawn (this also covers camera canvases).
+    Vec2 lowerLeft = toScreen(item, item.corners[0]);
+    float ppu = 0;
+    if (r.width > 0) ppu = glm::length(toScreen(item, item.corners[3]) - lowerLeft) / r.width;
+    else ppu = glm::length(toScreen(item, item.corners[1]) - lowerLeft) / r.height;
+    if (!(ppu > 0)) return;
+    // Glyphs are rasterised at the size they show on screen (within what the atlas holds).
+    int pixelSize = std::clamp(static_cast<int>(std::lround(item.fontSize * ppu)), 0, GlyphAtlas::kMaxPixelSize);
+    if (pixelSize < GlyphAtlas::kMinPixelSize) return;  // too small to read
+    // Layout pixels per local unit: the raster size over the font size.
+    const float layoutPpu = float(pixelSize) / item.fontSize;
+    const auto* text = dynamic_cast<const Text*>(item.graphic);
+    int font = atlas_.font(fontPath(text ? text->font : std::string()), pixelSize);
+    if (!font) return;
+    bool wrap = text ? text->wrap : true;
+    Vec2 align = text ? text->alignmentFactor() : Vec2(0.5f, 0.5f);
+    float lineSpacing = text ? text->lineSpacing : 1.0f;
+    TextBlock block = TextLayout::layout(atlas_, font, item.runs, r.size() * layoutPpu, align, wrap, lineSpacing);
+    // Layout ran in pixels of the raster size; map each glyph back into the rectangle.
+    const float unitsPerPixel = 1.0f / layoutPpu;
+    auto screen = [&](Vec2 local) { return toScreen(item, Vec3(item.localToWorld * Vec4(local.x, local.y, 0, 1))); };
+    for (const PlacedGlyph& pg : block.glyphs) {
+        if (pg.color.a <= 0.0f) continue;
+        Vec2 p0 = r.min() + pg.box.min() * unitsPerPixel;
+        Vec2 p1 = r.min() + pg.box.max() * unitsPerPixel;
+        const Vec2 corners[4] = {screen(p0), screen({p1.x, p0.y}), screen(p1), screen({p0.x, p1.y})};
+        const Glyph& g = *pg.glyph;
+        const Vec2 uvs[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
+        batch_.quad(corners, uvs, pg.color, nullptr, true);
+    }
+    ++items_;
+}
+
+void GlUiRenderer::drawSoftMask(const UiDrawList& list, const UiDrawItem& item) {
+    if (!item.hasHole) {
+        drawImage(list, item);
+        return;
+    }
+    // The hole in screen pixels, and the same grown by the feather.
+    const float s = std::max(0.0f, item.softnessPixels);
+    Vec2 h[4], o[4];
+    for (int i = 0; i < 4; ++i) h[i] = toScreen(item, item.holeCorners[i]);
+    // Corners are lower-left, upper-left, upper-right, lower-right; grow each away from the centre.
+    Vec2 centre = (h[0] + h[1] + h[2] + h[3]) * 0.25f;
+    for (int i = 0; i < 4; ++i) {
+        Vec2 d = h[i] - centre;
+        Vec2 dir(d.x < 0 ? -1.0f : 1.0f, d.y < 0 ? -1.0f : 1.0f);
+        o[i] = h[i] + dir * s;
+    }
+    uint32_t dark = GlUiBatch::pack(item.color);
+    uint32_t none = GlUiBatch::pack(item.color.withAlpha(0));
+    const Vec2 zero(0, 0);
+    batch_.beginMask();
+    GlUiVertex grown[4];
+    for (int i = 0; i < 4; ++i) grown[i] = {o[i], zero, dark, 0};
+    batch_.polygon(grown, 4, nullptr);
+    batch_.endMask(true);  // the layer draws everywhere but the (grown) hole
+    drawImage(list, item);
+    batch_.popMask();
+    if (s <= 0) return;
+    // The feather: from the full layer at the grown edge to nothing at the hole's edge.
+    for (int i = 0; i < 4; ++i) {
+        int j = (i + 1) % 4;
+        GlUiVertex band[4] = {{o[i], zero, dark, 0}, {o[j], zero, dark, 0}, {h[j], zero, none, 0}, {h[i], zero, none, 0}};
+        batch_.polygon(band, 4, nullptr);
+    }
+}
+
+}  // namespace engine

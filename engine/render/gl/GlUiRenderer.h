@@ -1,0 +1,59 @@
+#pragma once
+// Draws the UI draw list over the 3D view: image triangles (sprites or plain colour), text laid
+// out through the glyph atlas, soft masks (a dark layer whose hole is cut with the stencil and
+// feathered), each clipped by its rectangular masks. Everything becomes screen pixels: overlay
+// canvases already are, camera and world canvases are projected through their camera.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/gl/GlTexture.h"
+#include "engine/render/gl/GlUiBatch.h"
+#include "engine/render/gl/GlyphAtlas.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// Declared only: the UI headers stay out of the files that see the render model's types.
+class GameObject;
+class Sprite;
+class UiDrawList;
+struct CameraLens;
+struct UiDrawItem;
+
+class GlUiRenderer {
+public:
+    GlUiRenderer(GlUiBatch& batch, GlyphAtlas& atlas);
+    ~GlUiRenderer();
+
+    // Builds the world's UI draw list and draws it into the bound framebuffer of this size.
+    void render(int width, int height);
+    // Draws a list already built.
+    void draw(const UiDrawList& list, int width, int height);
+    // Items drawn in the last frame.
+    int itemsDrawn() const { return items_; }
+
+private:
+    void drawImage(const UiDrawList& list, const UiDrawItem& item);
+    void drawText(const UiDrawItem& item);
+    void drawSoftMask(const UiDrawList& list, const UiDrawItem& item);
+    void applyClip(const UiDrawItem& item);
+    Vec2 toScreen(const UiDrawItem& item, const Vec3& world);
+    const GlTexture* spriteTexture(const Sprite& sprite);
+    std::string fontPath(const std::string& name) const;
+
+    struct SpriteEntry {
+        std::unique_ptr<GlTexture> texture;
+        long long lastUsed = 0;
+    };
+    GlUiBatch& batch_;
+    GlyphAtlas& atlas_;
+    std::unique_ptr<UiDrawList> list_;
+    std::unordered_map<uint64_t, SpriteEntry> sprites_;
+    std::unordered_map<const GameObject*, std::unique_ptr<CameraLens>> lenses_;  // this frame's cameras
+    long long frame_ = 0;
+    int items_ = 0;
+};
+
+}  // namespace engine

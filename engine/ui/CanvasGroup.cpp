@@ -1,0 +1,57 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+FD_COMPONENT(CanvasGroup);
+
+void CanvasGroup::visit(Fields& f) {
+    f("alpha", alpha);
+    f("interactable", interactable);
+    f("blocksRaycasts", blocksRaycasts);
+    f("ignoreParentGroups", ignoreParentGroups);
+}
+
+void CanvasGroup::Awake() { RectTransform::of(*gameObject()).attach(*this); }
+
+void CanvasGroup::OnDestroy() {
+    if (auto* rt = gameObject()->getComponent<RectTransform>()) rt->detach(*this);
+}
+
+namespace {
+template <class F> void walkGroups(const GameObject& g, F&& f) {
+    for (const GameObject* o = &g; o; o = o->parent()) {
+        bool stop = false;
+        for (CanvasGroup* cg : o->getComponents<CanvasGroup>()) {
+            if (!cg->enabled()) continue;
+            f(*cg);
+            stop = stop || cg->ignoreParentGroups;
+        }
+        if (stop) return;
+    }
+}
+}  // namespace
+
+float CanvasGroup::effectiveAlpha(const GameObject& g) {
+    float a = 1;
+    walkGroups(g, [&](CanvasGroup& cg) { a *= cg.alpha; });
+    return a;
+}
+
+bool CanvasGroup::allowsInteraction(const GameObject& g) {
+    bool on = true;
+    walkGroups(g, [&](CanvasGroup& cg) { on = on && cg.interactable; });
+    return on;
+}
+
+bool CanvasGroup::allowsRaycasts(const GameObject& g) {
+    bool on = true;
+    walkGroups(g, [&](CanvasGroup& cg) { on = on && cg.blocksRaycasts; });
+    return on;
+}
+
+}  // namespace engine

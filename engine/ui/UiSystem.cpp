@@ -1,0 +1,61 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void UiSystem::addCanvas(Canvas& c) {
+    for (auto& r : canvases_)
+        if (r.get() == &c) return;
+    canvases_.emplace_back(&c);
+}
+
+void UiSystem::removeCanvas(Canvas& c) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &c; });
+}
+
+std::vector<Canvas*> UiSystem::canvases() const {
+    std::vector<Canvas*> out;
+    out.reserve(canvases_.size());
+    for (auto& r : canvases_)
+        if (Canvas* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+std::vector<Canvas*> UiSystem::drawingOrder() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases())
+        if (c->isRootCanvas() || c->overrideSorting) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        bool oa = a->effectiveRenderMode() == Canvas::RenderMode::Overlay;
+        bool ob = b->effectiveRenderMode() == Canvas::RenderMode::Overlay;
+        if (oa != ob) return ob;
+        return a->effectiveSortingOrder() < b->effectiveSortingOrder();
+    });
+    return out;
+}
+
+namespace {
+// Parents before children, so each rectangle syncs against an up-to-date parent.
+void syncTree(GameObject& g, const RectTransform* parent) {
+    if (!g.activeInHierarchy()) return;
+    const RectTransform* rt = g.getComponent<RectTransform>();
+    if (rt) rt->syncWithParent(parent);
+    for (int i = 0; i < g.childCount(); ++i) syncTree(*g.child(i), rt);
+}
+}  // namespace
+
+void UiSystem::refresh() {
+    for (Canvas* c : canvases())
+        if (c->isRootCanvas()) {
+            GameObject* p = c->gameObject()->parent();
+            RectTransform* above = p ? p->getComponent<RectTransform>() : nullptr;
+            if (above) above->sync();
+            syncTree(*c->gameObject(), above);
+        }
+}
+
+}  // namespace engine

@@ -1,0 +1,291 @@
+#include "game/core/GameController.h"
+
+#include "engine/anim/Sequence.h"
+#include "engine/anim/Tween.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/platform/AnalyticsSdk.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/PublisherSdk.h"
+#include "engine/time/Time.h"
+#include "engine/time/World.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConstants.h"
+#include "game/core/GameManager.h"
+#include "game/core/Links.h"
+#include "game/services/Logger.h"
+#include "game/services/Utils.h"
+
+namespace game {
+
+FD_COMPONENT(GameController);
+
+namespace {
+constexpr const char* kTag = "GameController";
+}
+
+void GameController::visit(engine::Fields& f) {
+    f("levelContainer", levelContainer);
+    f("successEffectArray", successEffectArray);
+    f("conffettiEffectArray", conffettiEffectArray);
+    f("enableConffetti", enableConffetti);
+    f("tutorialContainer", tutorialContainer);
+    f("actionMenuControllers", actionMenuControllers);
+    f("btnNextLevel", btnNextLevel);
+    f("btnRetry", btnRetry);
+    f("txtLevel", txtLevel);
+    f("levelToGoAward", levelToGoAward);
+    f("topContainer", topContainer);
+    f("levelSuccessFeedback", levelSuccessFeedback);
+    f("levelFailFeedback", levelFailFeedback);
+    f("levelSuccessTextFeedback", levelSuccessTextFeedback);
+    f("gameplayFeedback", gameplayFeedback);
+    f("btnTutorialTap", btnTutorialTap);
+    f("congratTextsArray", congratTextsArray);
+    f("levels", levels);
+    f("currentLevel", currentLevel);
+    f("currentLevelScreen", currentLevelScreen);
+    f("slideToMoveAnim", slideToMoveAnim);
+    f("animFeedback", animFeedback);
+}
+
+std::string GameController::levelName(int levelIndex) { return "Level " + std::to_string(levelIndex + 1); }
+
+void GameController::show(engine::GameObject* g, bool on) {
+    if (g) g->setActive(on);
+}
+
+// ---------------------------------------------------------------- subscriptions
+
+void GameController::OnEnable() {
+    EventManager::StartListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &GameController::onLevelStarted);
+    EventManager::StartListening(GameConstants::LEVEL_EVENTS::LEVEL_COMPLETED, this, &GameController::onLevelCompleted);
+    EventManager::StartListening(GameConstants::LEVEL_EVENTS::LEVEL_FAILED, this, &GameController::onLevelFailed);
+    EventManager::StartListening(GameConstants::MENU_EVENTS::ACTION_MENU_CLICKED, this, &GameController::onActionMenuClicked);
+    engine::Ref<GameController> self(this);
+    Links::call(Links::SubscribeSwitchingScreens, static_cast<const void*>(this),
+                [self](const std::string& from, const std::string& to) {
+                    if (GameController* c = self.get()) c->OnSwitchingScreens(from, to);
+                });
+}
+
+void GameController::OnDisable() {
+    EventManager::StopListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &GameController::onLevelStarted);
+    EventManager::StopListening(GameConstants::LEVEL_EVENTS::LEVEL_COMPLETED, this, &GameController::onLevelCompleted);
+    EventManager::StopListening(GameConstants::LEVEL_EVENTS::LEVEL_FAILED, this, &GameController::onLevelFailed);
+    EventManager::StopListening(GameConstants::MENU_EVENTS::ACTION_MENU_CLICKED, this, &GameController::onActionMenuClicked);
+    Links::call(Links::UnsubscribeSwitchingScreens, static_cast<const void*>(this));
+}
+
+void GameController::Start() {
+    engine::Time::setTargetFrameRate(60);
+    engine::Ref<GameController> self(this);
+    if (engine::Button* next = btnNextLevel.get()) next->onClick.addListener([self] {
+        if (GameController* c = self.get()) c->onNextClicked();
+    });
+    if (engine::Button* retry = btnRetry.get()) retry->onClick.addListener([self] {
+        if (GameController* c = self.get()) c->onRetryClicked();
+    });
+}
+
+// ---------------------------------------------------------------- level setup
+
+void GameController::SetupGame(int levelIndex) {
+    clearScreen([this, levelIndex] { buildLevel(levelIndex); });
+}
+
+void GameController::buildLevel(int levelIndex) {
+    GameManager* manager = GameManager::Instance();
+    if (engine::Text* label = txtLevel.get()) show(label->gameObject(), true);
+    Links::call(Links::SetGameplayCompleted, false);
+    if (!(manager && manager->videoMode)) show(topContainer.get(), true);
+    engine::AnalyticsSdk::design(levelIndex == 0 ? "FirstAppLaunch" : "AppLaunch");
+    currentLevel = levelIndex;
+
+    if (engine::GameObject* container = levelContainer.get()) {
+        for (int i = 0; i < container->childCount(); ++i) engine::destroy(container->child(i));
+    }
+    hideActionMenu();
+
+    if (levels.empty()) {
+        Logger::LogError(kTag, "The level list is empty; no level can be built");
+        return;
+    }
+    const int count = static_cast<int>(levels.size());
+    const int slot = ((currentLevel % count) + count) % count;
+    engine::GameObject* levelTemplate = levels[static_cast<size_t>(slot)].get();
+    if (!levelTemplate) {
+        Logger::LogError(kTag, "Level template " + std::to_string(slot) + " is not set");
+        return;
+    }
+    currentLevelScreen = engine::World::current().instantiate(*levelTemplate, engine::Vec3(0, 0, 0),
+                                                             engine::Quat(1, 0, 0, 0), levelContainer.get());
+
+    const std::string number = std::to_string(currentLevel + 1);
+    if (engine::GameObject* banner = levelSuccessFeedback.get())
+        Links::call(Links::FeedbackSetText, *banner, "LEVEL " + number + " COMPLETED");
+    if (engine::Text* label = txtLevel.get()) label->setText("LEVEL " + number);
+
+    EventManager::TriggerEvent(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, EventParam());
+
+    engine::PublisherSdk::levelStarted(currentLevel + 1);
+    engine::AnalyticsSdk::progression(engine::ProgressionStatus::Start, levelName(currentLevel));
+}
+
+void GameController::clearScreen(std::function<void()> callback) {
+    if (engine::Button* b = btnNextLevel.get()) show(b->gameObject(), false);
+    if (engine::Button* b = btnRetry.get()) show(b->gameObject(), false);
+    for (engine::GameObject* panel : {levelSuccessFeedback.get(), levelSuccessTextFeedback.get(), levelFailFeedback.get()})
+        if (panel) Links::call(Links::FeedbackHide, *panel, std::function<void()>());
+    for (auto& effect : successEffectArray)
+        if (EffectPlayer* e = effect.get()) e->Stop();
+    for (auto& effect : conffettiEffectArray)
+        if (EffectPlayer* e = effect.get()) e->Stop();
+
+    GameManager* manager = GameManager::Instance();
+    // A new player's first level is built at once; later ones after a short pause.
+    if (!manager || manager->LastCompletedLevel == -1) {
+        if (callback) callback();
+    } else {
+        ExecuteAfterTime(0.5f, std::move(callback));
+    }
+}
+
+bool GameController::isLevelCompleted() const {
+    engine::GameObject* level = currentLevelScreen.get();
+    return level && Links::ask(false, Links::LevelIsEnded, *level);
+}
+
+// ---------------------------------------------------------------- level end
+
+void GameController::onLevelStarted(EventParam&) {}
+
+void GameController::onLevelCompleted(EventParam&) {
+    engine::PublisherSdk::levelCompleted(currentLevel + 1);
+    engine::AnalyticsSdk::progression(engine::ProgressionStatus::Complete, levelName(currentLevel));
+    engine::Haptics::play(engine::HapticType::Success);
+    show(tutorialContainer.get(), false);
+    Links::call(Links::SetGameplayCompleted, true);
+    GameManager* manager = GameManager::Instance();
+    if (manager) manager->LevelCompleted(currentLevel);
+    Links::call(Links::PlaySound, std::string("level_completed"));
+    if (engine::Button* next = btnNextLevel.get()) show(next->gameObject(), true);
+
+    if (manager && manager->videoMode) {
+        if (!enableConffetti) return;
+        successEffectArray = conffettiEffectArray;
+    }
+    engine::Ref<GameController> self(this);
+    PlaySuccessEffects([self] {
+        GameController* c = self.get();
+        if (!c) return;
+        c->ExecuteAfterTime(1.0f, [self] {
+            GameController* c2 = self.get();
+            if (!c2) return;
+            if (engine::Button* next = c2->btnNextLevel.get()) c2->highlightObject(*next->gameObject());
+        });
+    });
+}
+
+void GameController::PlaySuccessEffects(std::function<void()> completionHandler) {
+    if (engine::Text* label = txtLevel.get()) show(label->gameObject(), false);
+    if (engine::GameObject* banner = levelSuccessFeedback.get()) Links::call(Links::FeedbackShow, *banner);
+    if (engine::GameObject* praise = levelSuccessTextFeedback.get()) {
+        if (!congratTextsArray.empty()) {
+            const int pick = Utils::RandomNumber(0, static_cast<int>(congratTextsArray.size()));
+            Links::call(Links::FeedbackSetText, *praise, congratTextsArray[static_cast<size_t>(pick)] + "!");
+        }
+        Links::call(Links::FeedbackShow, *praise);
+    }
+    ExecuteAfterTime(0.2f, [this, completionHandler = std::move(completionHandler)] {
+        for (auto& effect : successEffectArray)
+            if (EffectPlayer* e = effect.get()) e->Play();
+        if (completionHandler) completionHandler();
+    });
+}
+
+void GameController::onLevelFailed(EventParam&) {
+    engine::PublisherSdk::levelFailed(currentLevel + 1);
+    engine::AnalyticsSdk::progression(engine::ProgressionStatus::Fail, levelName(currentLevel));
+    GameManager* manager = GameManager::Instance();
+    if (!(manager && manager->videoMode)) {
+        if (engine::GameObject* banner = levelFailFeedback.get()) Links::call(Links::FeedbackShow, *banner);
+        if (engine::Text* label = txtLevel.get()) show(label->gameObject(), false);
+    }
+    ExecuteAfterTime(1.0f, [this] {
+        if (engine::Button* retry = btnRetry.get()) {
+            show(retry->gameObject(), true);
+            highlightObject(*retry->gameObject());
+        }
+    });
+}
+
+void GameController::highlightObject(engine::GameObject& object) {
+    // Never stopped here: the button is hidden at the next setup and a later highlight adds a loop.
+    engine::Sequence::create()
+        ->append(engine::Tween::punchScale(object.transform(), engine::Vec3(0.1f), 1.0f, 1, 1.0f))
+        ->setLoops(-1);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void GameController::onNextClicked() {
+    animFeedback = false;
+    if (GameManager* manager = GameManager::Instance()) manager->StartLevel(manager->LastCompletedLevel + 1);
+}
+
+void GameController::onRetryClicked() {
+    animFeedback = false;
+    if (GameManager* manager = GameManager::Instance()) {
+        engine::Ref<GameController> self(this);
+        engine::Ref<GameManager> gm(manager);
+        const bool adShown = manager->TryShowInterstitialAd([self, gm] {
+            if (self && gm) gm->StartLevel(self->currentLevel);
+        });
+        if (!adShown) manager->StartLevel(currentLevel);
+    }
+    engine::AnalyticsSdk::progression(engine::ProgressionStatus::Start, levelName(currentLevel));
+}
+
+// ---------------------------------------------------------------- menus, hint, screens
+
+void GameController::onActionMenuClicked(EventParam& param) {
+    if (param.str() == "shop") hideActionMenu();
+}
+
+void GameController::showActionMenu() {
+    GameManager* manager = GameManager::Instance();
+    if (actionMenuControllers.empty() || (manager && manager->videoMode)) return;
+    for (auto& menu : actionMenuControllers)
+        if (engine::GameObject* m = menu.get()) Links::call(Links::ActionMenuShow, *m);
+}
+
+void GameController::hideActionMenu() {
+    for (auto& menu : actionMenuControllers)
+        if (engine::GameObject* m = menu.get()) Links::call(Links::ActionMenuHide, *m);
+}
+
+void GameController::Update() {
+    if ((currentLevel == 0 || currentLevel == 1) && !animFeedback && Links::ask(false, Links::IsPointerClick)) {
+        startRoutine(StartFeedback());
+        animFeedback = true;
+    }
+}
+
+engine::Routine GameController::StartFeedback() {
+    co_await engine::WaitForSecondsRealtime(1.5f);
+    show(tutorialContainer.get(), true);
+    startRoutine(CancelFeedback());
+}
+
+// Kept as a hook: the hint stays until a level is completed.
+engine::Routine GameController::CancelFeedback() { co_await engine::WaitForSecondsRealtime(4.0f); }
+
+void GameController::OnSwitchingScreens(const std::string& fromScreen, const std::string& toScreen) {
+    if (fromScreen == GameConstants::nameOf(GameConstants::ScreenID::shop) &&
+        toScreen == GameConstants::nameOf(GameConstants::ScreenID::home)) {
+        // Back from the shop: the level needs nothing refreshed yet.
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#pragma once
+// Turns a level index into a playable level and reacts to its end: clears the previous level and
+// its end-of-level decorations, builds the next instance from the list of level templates, labels
+// the HUD, announces the start, and on completion or failure shows banners, effects, sound and
+// haptics, reports analytics and offers the next-level or retry button.
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/time/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/BaseController.h"
+#include "game/core/EffectPlayer.h"
+#include "game/core/EventParam.h"
+
+namespace game {
+
+class GameController : public BaseController {
+public:
+    engine::Ref<engine::GameObject> levelContainer;
+    std::vector<engine::Ref<EffectPlayer>> successEffectArray;
+    std::vector<engine::Ref<EffectPlayer>> conffettiEffectArray;
+    bool enableConffetti = true;
+    engine::Ref<engine::GameObject> tutorialContainer;
+    // Objects carrying an ActionMenuController.
+    std::vector<engine::Ref<engine::GameObject>> actionMenuControllers;
+    engine::Ref<engine::Button> btnNextLevel;
+    engine::Ref<engine::Button> btnRetry;
+    engine::Ref<engine::Text> txtLevel;
+    int levelToGoAward = 10;
+    engine::Ref<engine::GameObject> topContainer;
+    // Objects carrying a Feedback panel.
+    engine::Ref<engine::GameObject> levelSuccessFeedback;
+    engine::Ref<engine::GameObject> levelFailFeedback;
+    engine::Ref<engine::GameObject> levelSuccessTextFeedback;
+    engine::Ref<engine::GameObject> gameplayFeedback;
+    engine::Ref<engine::Button> btnTutorialTap;
+    std::vector<std::string> congratTextsArray = {"Amazing",   "Extraordinary", "Marvelous",
+                                                  "Fabulous",  "Fantastic",     "Awesome",
+                                                  "Wonderful", "Spectacular",   "Unbelieavable"};
+    // Level templates in play order (each root carries the level's LevelScreen).
+    std::vector<engine::Ref<engine::GameObject>> levels;
+    int currentLevel = 0;
+    engine::Ref<engine::GameObject> currentLevelScreen;
+    engine::Ref<engine::GameObject> slideToMoveAnim;
+    bool animFeedback = false;
+
+    void SetupGame(int levelIndex);
+    void clearScreen(std::function<void()> callback);
+    bool isLevelCompleted() const;
+    void PlaySuccessEffects(std::function<void()> completionHandler);
+    void highlightObject(engine::GameObject& object);
+    void showActionMenu();
+    void hideActionMenu();
+
+    void onLevelStarted(EventParam& param);
+    void onLevelCompleted(EventParam& param);
+    void onLevelFailed(EventParam& param);
+    void onActionMenuClicked(EventParam& param);
+    void onNextClicked();
+    void onRetryClicked();
+    void OnSwitchingScreens(const std::string& fromScreen, const std::string& toScreen);
+
+    void visit(engine::Fields& f) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+    engine::Routine StartFeedback();
+    engine::Routine CancelFeedback();
+
+private:
+    void buildLevel(int levelIndex);
+    static std::string levelName(int levelIndex);
+    static void show(engine::GameObject* g, bool on);
+};
+
+}  // namespace game

@@ -1,0 +1,190 @@
+#include "game/core/GameManager.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/platform/App.h"
+#include "engine/platform/JsonRead.h"
+#include "engine/platform/Localization.h"
+#include "game/core/GameController.h"
+#include "game/core/Links.h"
+#include "game/persistence/SaveManager.h"
+#include "game/services/InvokeOnMainThread.h"
+#include "game/services/Logger.h"
+#include "game/services/Utilities.h"
+
+namespace game {
+
+FD_COMPONENT(GameManager);
+
+void GameManager::visit(engine::Fields& f) {
+    SingletonComponent::visit(f);
+    f("gameController", gameController);
+    f("videoMode", videoMode);
+    f("startingCoins", startingCoins);
+    f("timeBetweenAds", timeBetweenAds);
+    f("minLevelsTillNextAd", minLevelsTillNextAd);
+    f("numLevelsTillFirstAd", numLevelsTillFirstAd);
+    f("adShowingIntercept", adShowingIntercept);
+    f("disableLoadSave", disableLoadSave);
+    f("disableLevelLocking", disableLevelLocking);
+    f("freeHints", freeHints);
+    f("startOnLevel", startOnLevel);
+    f("startWithCoins", startWithCoins);
+}
+
+void GameManager::Awake() {
+    // A second manager in the scene stays inert: it must not start levels or save a rival record.
+    if (!registerInstance()) return;
+    GameIsRunning = false;
+    InvokeOnMainThread::CreateInstance();
+    if (SaveManager* store = SaveManager::Instance()) store->Register(*this);
+    Initialize();
+    Links::call(Links::SetCoinsText, NumCoins);
+    startRoutine(startFirstLevel());
+}
+
+engine::Routine GameManager::startFirstLevel() {
+    co_await engine::WaitForSeconds(0.2f);
+    StartLevel(LastCompletedLevel + 1);
+}
+
+void GameManager::Initialize() {
+    if (LoadSave()) {
+        Logger::Log(LogTag, "Found save file.");
+    } else {
+        Logger::Log(LogTag, "Cannot find save file. Setting initial values...");
+        LastCompletedLevel = -1;
+        NumCoins = startingCoins;
+        NumLevelsTillNextAd = numLevelsTillFirstAd;
+    }
+    NextAdAt = Utilities::SystemTimeInMilliseconds() + timeBetweenAds * 1000.0;
+
+    // The ad service keeps these handlers; they must not outlive this manager.
+    engine::Ref<GameManager> self(this);
+    Links::call(Links::SubscribeInterstitialAdShowing, [self] {
+        if (GameManager* m = self.get()) m->onInterstitialAdShowing();
+    });
+    Links::call(Links::SubscribeInterstitialAdShown, [self] {
+        if (GameManager* m = self.get()) m->onInterstitialAdShown();
+    });
+
+    if (engine::App::isDevelopmentBuild()) {
+        if (startOnLevel > 0) LastCompletedLevel = startOnLevel - 1;
+        if (startWithCoins > 0) NumCoins = startWithCoins;
+    }
+}
+
+void GameManager::onInterstitialAdShowing() {
+    if (auto* intercept = adShowingIntercept.get()) intercept->setActive(true);
+    Links::call(Links::PlayOpacity, *gameObject(), 0.0f, 1.0f, 0.2f);
+}
+
+void GameManager::onInterstitialAdShown() {
+    if (auto* intercept = adShowingIntercept.get()) intercept->setActive(false);
+}
+
+bool GameManager::LoadSave() {
+    Logger::Log(LogTag, "Loading save object");
+    SaveManager* store = SaveManager::Instance();
+    if (!store) return false;
+    std::optional<engine::Json> record = store->LoadSaveObject(SaveId());
+    if (!record) return false;
+    Logger::Log(LogTag, "Saved object received");
+    NumCoins = engine::json::getInt(*record, "num_coins");
+    NumLevelsTillNextAd = engine::json::getInt(*record, "num_levels_till_next_ad");
+    UserRated = engine::json::getBool(*record, "user_rated");
+    LastCompletedLevel = engine::json::getInt(*record, "last_level_completed");
+    return true;
+}
+
+engine::Json GameManager::Save() {
+    engine::Json record = engine::Json::object();
+    record["last_level_completed"] = LastCompletedLevel;
+    record["num_coins"] = NumCoins;
+    record["num_levels_till_next_ad"] = NumLevelsTillNextAd;
+    record["user_rated"] = UserRated;
+    return record;
+}
+
+void GameManager::StartLevel(int levelIndex) {
+    StopDrawing = false;
+    if (GameController* controller = gameController.get()) controller->SetupGame(levelIndex);
+    else Logger::LogError(LogTag, "No game controller is set; cannot build level " + std::to_string(levelIndex));
+    GameIsRunning = true;
+    NumLevelsTillNextAd -= 1;
+    Links::call(Links::sendLevelStartEvent, levelIndex);
+}
+
+bool GameManager::LevelCompleted(int levelNumber) {
+    if (levelNumber != LastCompletedLevel + 1) return false;
+    GameIsRunning = false;
+    LastCompletedLevel += 1;
+    return true;
+}
+
+bool GameManager::IsLevelLocked(int levelNumber) const {
+    return !Debug_DisableLevelLocking() && LastCompletedLevel + 1 < levelNumber;
+}
+
+namespace {
+// Coins are 32-bit; a sum past either end stays at that end instead of wrapping around.
+int addClamped(int a, int b) {
+    int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+}  // namespace
+
+void GameManager::AddCoins(int amount, bool setCoinText, const std::string& source) {
+    if (amount < 0) Links::call(Links::sendSpentCoinEvent, source, amount == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -amount);
+    else Links::call(Links::sendEarnCoinEvent, amount);
+    NumCoins = addClamped(NumCoins, amount);
+    if (SaveManager* store = SaveManager::Instance()) store->Save();
+    if (setCoinText) Links::call(Links::SetCoinsText, NumCoins);
+}
+
+void GameManager::AddCoinsAnimate(int amount, engine::GameObject* fromRect, float startDelay, std::function<void()> task) {
+    Links::call(Links::AnimateCoins, NumCoins, addClamped(NumCoins, amount), fromRect, 100.0f, startDelay, std::move(task));
+    NumCoins = addClamped(NumCoins, amount);
+    Links::call(Links::sendEarnCoinEvent, amount);
+}
+
+bool GameManager::TryShowInterstitialAd(std::function<void()> onAdFinished) {
+    if (NumLevelsTillNextAd > 0) return false;
+    if (NextAdAt > Utilities::SystemTimeInMilliseconds()) return false;
+    auto finished = [onAdFinished = std::move(onAdFinished)] {
+        if (onAdFinished) onAdFinished();
+    };
+    if (!Links::ask(false, Links::ShowInterstitialAd, finished)) return false;
+    NumLevelsTillNextAd = minLevelsTillNextAd;
+    NextAdAt = Utilities::SystemTimeInMilliseconds() + timeBetweenAds * 1000.0;
+    return true;
+}
+
+void GameManager::changeLanguage(const std::string& language) {
+    engine::Ref<GameManager> self(this);
+    auto afterSave = [self, language] {
+        GameManager* m = self.get();
+        if (!m) return;
+        if (!engine::Localization::setLanguage(language))
+            Logger::LogWarning(LogTag, "Unknown language " + language + "; keeping " + engine::Localization::currentLanguage());
+        m->Initialize();
+        Links::call(Links::initializeScreens);
+    };
+    if (SaveManager* store = SaveManager::Instance()) store->Save(afterSave);
+    else afterSave();
+}
+
+bool GameManager::isCurrentLevelCompleted() const {
+    const GameController* controller = gameController.get();
+    return controller && controller->isLevelCompleted();
+}
+
+bool GameManager::Debug_DisableLoadSave() const { return engine::App::isDevelopmentBuild() && disableLoadSave; }
+bool GameManager::Debug_DisableLevelLocking() const { return engine::App::isDevelopmentBuild() && disableLevelLocking; }
+bool GameManager::Debug_FreeHints() const { return engine::App::isDevelopmentBuild() && freeHints; }
+
+}  // namespace game

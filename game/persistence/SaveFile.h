@@ -1,0 +1,35 @@
+#pragma once
+// The file behind the save document: whole-file reads, atomic replacement (temporary file in the
+// same folder, flushed to disk, renamed over the old one) and setting a damaged file aside.
+#include <cstdint>
+#include <string>
+
+#include "engine/platform/Json.h"
+
+namespace game {
+
+class SaveFile {
+public:
+    enum class State { Missing, Empty, Loaded, Damaged };
+    struct ReadResult {
+        State state = State::Missing;
+        engine::Json document;  // the parsed object when Loaded
+        std::string problem;    // why the file is Damaged
+    };
+
+    // Reads and parses the file. A file that cannot be read or whose text is not a JSON object is
+    // Damaged; a file holding only white space is Empty.
+    static ReadResult read(const std::string& path);
+
+    // Replaces the file with `text` so that a crash leaves either the old or the new document.
+    // Answers false with the reason when it could not.
+    static bool writeAtomically(const std::string& path, const std::string& text, std::string& reason);
+
+    // Renames the file to <path>.corrupt-<UTC stamp> (with a counter when that name is taken).
+    static bool keepAside(const std::string& path, int64_t utcMilliseconds, std::string& keptPath, std::string& reason);
+
+    // "20261223T100000Z"
+    static std::string utcStamp(int64_t utcMilliseconds);
+};
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+// Plays levels one after the other from the saved progress, as a player would: steering only by
+// dragging (BotPilot), then pressing the next-level button. After each level it reports what the
+// level came to (LevelReport). `fabricdash --headless --autoplay --levels N` runs it.
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/runner/BotPilot.h"
+#include "game/runner/LevelReport.h"
+
+namespace game {
+
+class HeadlessSession;
+class EventParam;
+
+class AutoplayBot {
+public:
+    explicit AutoplayBot(HeadlessSession& session);
+    ~AutoplayBot();
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+    // Plays `levels` levels; `onLevel` hears each report as it is made. A level that has not ended
+    // after `maxLevelSeconds` of game time is reported as failed and started again.
+    std::vector<LevelReport> play(int levels, const std::function<void(const LevelReport&)>& onLevel = {},
+                                  double maxLevelSeconds = 240);
+
+    // One frame: the bot's pointer input for it (steering, or the next-level button), then the frame.
+    void step();
+    bool playing() const { return phase_ == Phase::Playing; }
+    const std::vector<LevelReport>& reports() const { return reports_; }
+
+    // `fabricdash --headless --autoplay --levels N`: loads the main scene, plays, prints one JSON
+    // line per level on `out`. Answers the process exit code.
+    static int runCommandLine(int levels, std::FILE* out);
+
+private:
+    enum class Phase { Waiting, Playing, Ended };
+    void subscribe();
+    void unsubscribe();
+    void onStarted(EventParam& p);
+    void onCompleted(EventParam& p);
+    void onFailed(EventParam& p);
+    void finishLevel(const std::string& result);
+    void observe();
+    void advanceAfterEnd();
+    bool tapNextButton();
+
+    HeadlessSession& session_;
+    BotPilot pilot_;
+    Phase phase_ = Phase::Waiting;
+    LevelReport current_;
+    std::vector<LevelReport> reports_;
+    double startedAt_ = 0, endedAt_ = 0, tappedAt_ = -1;
+    bool sawFinish_ = false;
+    bool tapHeld_ = false;
+    int logSink_ = 0;
+    int knocked_ = 0;
+    bool subscribed_ = false;
+    double maxLevelSeconds_ = 240;
+};
+
+}  // namespace game

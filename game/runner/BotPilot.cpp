@@ -1,0 +1,162 @@
+#include "game/runner/BotPilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
+#include "game/runner/CollectibleBehaviour.h"
+#include "game/runner/HeadlessSession.h"
+#include "game/runner/RootController.h"
+
+namespace game {
+
+namespace {
+constexpr float kPieceHalfWidth = 0.5f;
+constexpr float kSafety = 0.35f;      // extra room kept from an obstacle's side
+constexpr float kReaction = 0.6f;     // seconds of lead on top of the stack's own lag
+constexpr float kStep = 0.1f;         // lanes are tried this far apart
+const engine::Vec2 kGrip{540, 500};   // where the finger goes down
+constexpr float kEdge = 70;           // lift and press again before the pointer leaves the screen
+
+template <class F> void forEachTagged(engine::GameObject& root, const char* tag, F&& f) {
+    root.forEachInHierarchy([&](engine::GameObject& g) {
+        if (g.compareTag(tag)) f(g);
+    });
+}
+}  // namespace
+
+void BotPilot::begin(engine::GameObject& level, RootController& runner, double delay) {
+    runner_ = &runner;
+    obstacles_.clear();
+    pieces_.clear();
+    finishZ_ = 1e9f;
+    forEachTagged(level, "Obstacle", [&](engine::GameObject& g) {
+        for (engine::Collider* c : g.getComponents<engine::Collider>()) {
+            engine::Aabb b = c->bounds();
+            obstacles_.push_back({b.min.x, b.max.x, b.min.z, b.max.z});
+        }
+    });
+    forEachTagged(level, "collectible", [&](engine::GameObject& g) { pieces_.emplace_back(&g); });
+    forEachTagged(level, "FinishLine", [&](engine::GameObject& g) { finishZ_ = std::min(finishZ_, g.transform().position().z); });
+    startAt_ = session_.gameTime() + delay;
+    held_ = dragging_ = false;
+    lastDelta_ = 0;
+    goal_ = 0;
+}
+
+void BotPilot::pressAt(engine::Vec2 at) {
+    pointer_ = at;
+    session_.pointerDown(at);
+    held_ = true;
+    dragging_ = false;
+}
+
+void BotPilot::release() {
+    if (held_) session_.pointerUp(pointer_);
+    held_ = dragging_ = false;
+}
+
+bool BotPilot::blocked(float x, float zLo, float zHi, float margin) const {
+    for (const Box& b : obstacles_)
+        if (b.z1 >= zLo && b.z0 <= zHi && x >= b.x0 - margin && x <= b.x1 + margin) return true;
+    return false;
+}
+
+float BotPilot::chooseGoal(const RootController& runner, float headX, float headZ, float frontZ) const {
+    const float speed = std::max(runner.forwardSpeed, 1.0f);
+    const float zLo = headZ - 1.2f;
+    // The front of the stack follows a move of the head after one follow lag per piece; obstacles
+    // it will reach within that time (and a little more) decide the lane now.
+    const float zHi = frontZ + speed * (lag_ + kReaction) + 2.0f;
+    const float margin = kPieceHalfWidth + kSafety;
+    const int count = static_cast<int>(std::floor(runner.xOffset * 2 / kStep)) + 1;
+    std::vector<float> xs(static_cast<size_t>(count));
+    std::vector<char> free(static_cast<size_t>(count));
+    int here = 0;
+    for (int i = 0; i < count; ++i) {
+        xs[i] = -runner.xOffset + i * kStep;
+        free[i] = !blocked(xs[i], zLo, zHi, margin);
+        if (std::fabs(xs[i] - headX) < std::fabs(xs[here] - headX)) here = i;
+    }
+    // Stay within the free stretch the stack is in: sweeping across an obstacle knocks pieces off.
+    int lo = 0, hi = count - 1;
+    if (free[here]) {
+        lo = hi = here;
+        while (lo > 0 && free[lo - 1]) --lo;
+        while (hi < count - 1 && free[hi + 1]) ++hi;
+    }
+    const bool nearFinish = frontZ > finishZ_ - 40;
+    // Pieces still lying ahead, once per frame.
+    std::vector<engine::Vec3> ahead;
+    for (const auto& ref : pieces_) {
+        engine::GameObject* p = ref.get();
+        if (!p || !p->compareTag("collectible")) continue;
+        const engine::Vec3 at = p->transform().position();
+        if (at.z >= headZ - 0.5f && at.z <= frontZ + 28) ahead.push_back(at);
+    }
+    float best = headX, bestScore = -1e9f;
+    for (int i = lo; i <= hi; ++i) {
+        if (!free[i]) continue;
+        const float x = xs[i];
+        float score = -0.02f * std::fabs(x - headX) - 0.005f * std::fabs(x);
+        if (nearFinish) score -= 0.5f * std::fabs(x);  // judges stand either side of the middle
+        for (const engine::Vec3& at : ahead)
+            if (std::fabs(at.x - x) < 1.0f) score += 1.0f / (1.0f + std::max(0.0f, at.z - frontZ) / 12.0f);
+        if (score > bestScore) {
+            bestScore = score;
+            best = x;
+        }
+    }
+    return best;
+}
+
+void BotPilot::steer() {
+    RootController* r = runner_.get();
+    if (!r) return;
+    if (r->finishTrigger) {
+        release();
+        return;
+    }
+    if (session_.gameTime() < startAt_) return;
+    if (!held_) {
+        pressAt(kGrip);
+        return;
+    }
+    if (!dragging_) {
+        // Up the screen, past the drag threshold: the drag begins with no sideways delta.
+        pointer_ += engine::Vec2(0, 40);
+        session_.pointerMove(pointer_);
+        dragging_ = true;
+        lastDelta_ = 0;
+        return;
+    }
+    engine::GameObject* head = r->rootObject.get();
+    engine::GameObject* stack = r->CollectiblesParent.get();
+    if (!head || !stack) return;
+    const engine::Vec3 at = head->transform().position();
+    float frontZ = at.z;
+    for (int i = 0; i < stack->childCount(); ++i) frontZ = std::max(frontZ, stack->child(i)->transform().position().z);
+    lag_ = 0;
+    for (int i = 0; i < stack->childCount(); ++i)
+        if (const CollectibleBehaviour* item = stack->child(i)->getComponent<CollectibleBehaviour>())
+            if (!item->firstChild && item->followSpeed > 0) lag_ += 1.0f / item->followSpeed;
+    goal_ = chooseGoal(*r, at.x, at.z, frontZ);
+
+    const float dx = goal_ - at.x;
+    if (std::fabs(dx) < 0.03f || r->horizontalSpeed <= 0) return;
+    // One drag event of d pixels slides the head by horizontalSpeed * d * step, once.
+    const float perPixel = r->horizontalSpeed * engine::Time::fixedDeltaTime();
+    const float limit = std::max(1.0f, r->inputClampValue - 0.5f);
+    float d = std::clamp(dx / perPixel, -limit, limit);
+    if (std::fabs(d - lastDelta_) < 0.01f) d += d > 0 ? -0.02f : 0.02f;  // a repeated delta would not move it
+    if (pointer_.x + d < kEdge || pointer_.x + d > 1080 - kEdge) {
+        release();  // press again at the middle on the next frames
+        return;
+    }
+    pointer_.x += d;
+    session_.pointerMove(pointer_);
+    lastDelta_ = d;
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+// The autoplay bot's steering: looks at the level ahead (pieces, obstacles, the finish) and moves
+// the head of the stack only the way a player does, by dragging the pointer. Each frame it picks
+// the lane to hold (clear of every obstacle the stack will meet soon, toward the pieces still on
+// the track, the middle before the finish) and drags by the pixels that move the head there.
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class HeadlessSession;
+class RootController;
+
+class BotPilot {
+public:
+    explicit BotPilot(HeadlessSession& session) : session_(session) {}
+
+    // A new level: reads its obstacles and pieces; the first steering press comes after `delay` s.
+    void begin(engine::GameObject& level, RootController& runner, double delay = 0.3);
+    // Queues this frame's pointer input (call once before each frame while a level is played).
+    void steer();
+    // Lets go of the pointer (at the finish, or when the level ends).
+    void release();
+
+    // Where the pilot wants the head (world x), for tests.
+    float goalX() const { return goal_; }
+
+    struct Box {
+        float x0, x1, z0, z1;
+    };
+
+private:
+    void pressAt(engine::Vec2 at);
+    float chooseGoal(const RootController& runner, float headX, float headZ, float frontZ) const;
+    bool blocked(float x, float zLo, float zHi, float margin) const;
+
+    HeadlessSession& session_;
+    engine::Ref<RootController> runner_;
+    std::vector<Box> obstacles_;
+    std::vector<engine::Ref<engine::GameObject>> pieces_;
+    float finishZ_ = 1e9f;
+    double startAt_ = 0;
+    bool held_ = false;
+    bool dragging_ = false;
+    int regrip_ = 0;  // frames left of lifting and pressing again at the middle
+    engine::Vec2 pointer_{540, 500};
+    float lastDelta_ = 0;
+    float goal_ = 0;
+    float lag_ = 0;  // seconds the front of the stack lags a move of the head
+};
+
+}  // namespace game

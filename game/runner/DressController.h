@@ -1,0 +1,50 @@
+#pragma once
+// The pattern side of one model of an item: a table from pattern key to material, applied every
+// frame to the shown model from the item's current pattern key. Fabric models creep toward the
+// pattern's material; dress models take it at once.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
+
+namespace game {
+
+class CollectibleBehaviour;
+
+class DressController : public engine::Component {
+public:
+    engine::Ref<CollectibleBehaviour> collectibleBehaviour;
+    engine::Ref<engine::MeshRenderer> dressMesh;
+    engine::Ref<engine::SkinnedMeshRenderer> fabricMesh;
+    std::map<std::string, std::shared_ptr<engine::Material>> patternDic;
+    std::vector<std::string> patternNames;
+    std::vector<std::shared_ptr<engine::Material>> patternMats;
+    std::shared_ptr<engine::Material> prevMat;
+    std::shared_ptr<engine::Material> nextMat;
+    bool patternChange = false;
+
+    // Triangle wave: rises from 0 to length as x goes from 0 to length, falls back by 2 x length.
+    static float tri(double x, double length);
+
+    void getPatterns();
+    void changePattern();
+    engine::Routine changePatternCRT();
+
+    void visit(engine::Fields& f) override;
+    void Awake() override;
+    void Update() override;
+
+private:
+    bool lookedUp_ = false;
+    std::string lookedUpKey_;
+    std::shared_ptr<engine::Material> lookedUpMat_;
+};
+
+}  // namespace game

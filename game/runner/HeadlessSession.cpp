@@ -1,0 +1,61 @@
+#include "game/runner/HeadlessSession.h"
+
+#include "engine/platform/App.h"
+#include "engine/render/RenderSystem.h"
+#include "game/core/GameController.h"
+#include "game/runner/RootController.h"
+#include "game/services/DispatcherHelper.h"
+
+namespace game {
+
+HeadlessSession::HeadlessSession() : world_(std::make_unique<engine::World>()) {
+    world_->headless = true;
+    world_->system<engine::RenderSystem>().setBuildingFrames(false);  // nothing is shown
+    engine::App::setHeadless(true);
+}
+
+HeadlessSession::~HeadlessSession() {
+    if (world_) world_->applicationQuit();
+}
+
+bool HeadlessSession::loadMainScene() {
+    // As every run of the game starts: the game-wide services, then the main scene.
+    DispatcherHelper::CreateInstance();
+    return world_->scenes.loadScene("MainScene");
+}
+
+void HeadlessSession::frame() { world_->frame(kFrameTime); }
+
+void HeadlessSession::frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+}
+
+bool HeadlessSession::runUntil(const std::function<bool()>& done, double seconds) {
+    const double until = gameTime() + seconds;
+    while (!done()) {
+        if (gameTime() >= until) return false;
+        frame();
+    }
+    return true;
+}
+
+void HeadlessSession::pointerDown(engine::Vec2 at) { world_->input.queuePointer(engine::PointerEvent::Kind::Down, at); }
+void HeadlessSession::pointerMove(engine::Vec2 to) { world_->input.queuePointer(engine::PointerEvent::Kind::Move, to); }
+void HeadlessSession::pointerUp(engine::Vec2 at) { world_->input.queuePointer(engine::PointerEvent::Kind::Up, at); }
+
+double HeadlessSession::gameTime() const { return world_->time.time; }
+
+GameController* HeadlessSession::gameController() const { return world_->findObjectOfType<GameController>(); }
+
+engine::GameObject* HeadlessSession::level() const {
+    GameController* controller = gameController();
+    engine::GameObject* current = controller ? controller->currentLevelScreen.get() : nullptr;
+    return current && !current->destroyPending() ? current : nullptr;
+}
+
+RootController* HeadlessSession::runner() const {
+    engine::GameObject* current = level();
+    return current ? current->getComponentInChildren<RootController>() : nullptr;
+}
+
+}  // namespace game

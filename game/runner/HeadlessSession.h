@@ -1,0 +1,49 @@
+#pragma once
+// The game run without a window: a world on a fixed time step of 1/60 s with the main scene
+// loaded, pointer input queued in screen pixels (1080x1920, origin bottom-left), and lookups of
+// the level being played. Tests, the autoplay bot and benchmarks drive the real game through it.
+#include <functional>
+#include <memory>
+
+#include "engine/math/Math.h"
+#include "engine/time/World.h"
+
+namespace game {
+
+class RootController;
+class GameController;
+
+class HeadlessSession {
+public:
+    static constexpr double kFrameTime = 1.0 / 60.0;
+
+    HeadlessSession();
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    engine::World& world() { return *world_; }
+
+    // Loads "MainScene" (answers false when it cannot be loaded).
+    bool loadMainScene();
+    void frame();
+    void frames(int n);
+    // Runs frames until `done` answers true or `seconds` of game time have passed; answers done().
+    bool runUntil(const std::function<bool()>& done, double seconds);
+
+    // Pointer events for the next frame.
+    void pointerDown(engine::Vec2 at);
+    void pointerMove(engine::Vec2 to);
+    void pointerUp(engine::Vec2 at);
+
+    double gameTime() const;
+    GameController* gameController() const;
+    // The level instance being played and its runner; none before the first level is built.
+    engine::GameObject* level() const;
+    RootController* runner() const;
+
+private:
+    std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace game

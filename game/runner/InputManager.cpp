@@ -1,0 +1,73 @@
+#include "game/runner/InputManager.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/render/Camera.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConstants.h"
+#include "game/core/Links.h"
+#include "game/runner/MainCamera.h"
+
+namespace game {
+
+FD_COMPONENT(InputManager);
+
+namespace {
+const bool linked = [] {
+    Links::IsPointerClick = [] {
+        InputManager* input = InputManager::InstanceIfExists();
+        return input && input->isPointerClick();
+    };
+    return true;
+}();
+}  // namespace
+
+void InputManager::Awake() {
+    SingletonComponent<InputManager>::Awake();
+    canvas = getComponent<engine::Canvas>();
+}
+
+void InputManager::OnEnable() {
+    EventManager::StartListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &InputManager::onLevelStarted);
+    startRoutine(clearAtEndOfFrames());
+}
+
+void InputManager::OnDisable() {
+    EventManager::StopListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &InputManager::onLevelStarted);
+}
+
+engine::Routine InputManager::clearAtEndOfFrames() {
+    // After every frame's work, so readers in Update and LateUpdate all see this frame's flags.
+    for (;;) {
+        co_await engine::WaitForEndOfFrame();
+        _isPointerDown = false;
+        _isPointerUp = false;
+        _isPointerClick = false;
+        _isBeginDrag = false;
+        _isEndDrag = false;
+    }
+}
+
+void InputManager::onLevelStarted(EventParam&) {
+    engine::Canvas* layer = canvas.get();
+    if (!layer) return;
+    layer->renderMode = engine::Canvas::RenderMode::Camera;
+    engine::Camera* main = mainCamera();
+    layer->worldCamera = main ? main->gameObject() : nullptr;
+}
+
+void InputManager::onPointerDown(engine::PointerEventData&) { _isPointerDown = true; }
+void InputManager::onPointerUp(engine::PointerEventData&) { _isPointerUp = true; }
+void InputManager::onPointerClick(engine::PointerEventData&) { _isPointerClick = true; }
+void InputManager::onBeginDrag(engine::PointerEventData&) { _isBeginDrag = true; }
+
+void InputManager::onDrag(engine::PointerEventData& e) {
+    _isDrag = true;
+    _deltaPos = engine::Vec3(e.delta.x, e.delta.y, 0);
+}
+
+void InputManager::onEndDrag(engine::PointerEventData&) {
+    _isDrag = false;
+    _isEndDrag = true;
+}
+
+}  // namespace game

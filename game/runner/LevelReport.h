@@ -1,0 +1,22 @@
+#pragma once
+// What one level played by the autoplay bot came to; printed as one JSON line:
+// {"level":L,"template":T,"result":"success"|"soft_fail"|"failed","judges":J,
+//  "stack_at_finish":S,"dresses_at_finish":D,"knocked_off":K,"seconds":X}
+#include <string>
+
+namespace game {
+
+struct LevelReport {
+    int level = 0;           // 1-based level number
+    int templateIndex = 0;   // which level template was played
+    std::string result = "failed";
+    int judges = 0;          // dressed judges
+    int stackAtFinish = 0;   // pieces in the stack (not the head) as it crossed the finish line
+    int dressesAtFinish = 0; // of those, the dresses
+    int knockedOff = 0;      // pieces knocked off by obstacles
+    double seconds = 0;      // game time from the level's start to its end
+
+    std::string json() const;
+};
+
+}  // namespace game

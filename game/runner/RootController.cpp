@@ -1,0 +1,127 @@
+#include "game/runner/RootController.h"
+
+#include <algorithm>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Time.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConstants.h"
+#include "game/runner/FinishController.h"
+#include "game/runner/InputManager.h"
+#include "game/runner/RunnerSound.h"
+
+namespace game {
+
+FD_COMPONENT(RootController);
+
+void RootController::visit(engine::Fields& f) {
+    f("inputManager", inputManager);
+    f("forwardSpeed", forwardSpeed);
+    f("horizontalSpeed", horizontalSpeed);
+    f("xOffset", xOffset);
+    f("horizontalInput", horizontalInput);
+    f("inputClampValue", inputClampValue);
+    f("gameStarted", gameStarted);
+    f("isFinishing", isFinishing);
+    f("Finish", Finish);
+    f("finishTrigger", finishTrigger);
+    f("softFail", softFail);
+    f("rootObject", rootObject);
+    f("CollectiblesParent", CollectiblesParent);
+    f("GirlCount", GirlCount);
+    f("dresscount", dresscount);
+    f("finishController", finishController);
+}
+
+void RootController::Awake() {
+    if (engine::GameObject* head = rootObject.get()) CollectiblesParent = head->parent();
+    inputManager = InputManager::Instance();
+    RunnerSound::Stop("success");  // a leftover of the previous level
+}
+
+void RootController::StartGame() {
+    gameStarted = true;
+    RunnerSound::Play("bkg-music", true, 0);
+}
+
+void RootController::Update() {
+    InputManager* input = inputManager.get();
+    if (!gameStarted && input && input->isBeginDrag()) StartGame();
+    finishCheck();
+}
+
+void RootController::FixedUpdate() {
+    if (!gameStarted || isFinishing) return;
+    const float step = engine::Time::deltaTime();
+    forwardMovement(step);
+    InputManager* input = inputManager.get();
+    if (!input || !input->isDrag()) return;
+    // Compares the raw delta with the clamped one kept: a delta beyond the clamp slides again on
+    // every step until a different delta arrives.
+    if (horizontalInput == input->deltaPos().x) return;
+    horizontalInput = std::clamp(input->deltaPos().x, -inputClampValue, inputClampValue);
+    SlideMovement(step);
+}
+
+void RootController::forwardMovement(float step) {
+    engine::Transform& t = transform();
+    t.translate(t.forward() * (forwardSpeed * step));
+}
+
+void RootController::SlideMovement(float step) {
+    InputManager* input = inputManager.get();
+    if (input && input->isEndDrag()) return;
+    engine::GameObject* head = rootObject.get();
+    if (!head) return;
+    engine::Transform& t = head->transform();
+    t.translate(t.right() * (horizontalSpeed * horizontalInput * step));
+    engine::Vec3 local = t.localPosition();
+    local.x = std::clamp(local.x, -xOffset, xOffset);
+    t.setLocalPosition(local);
+}
+
+bool RootController::waitingForDresses() const {
+    engine::GameObject* stack = CollectiblesParent.get();
+    const bool hasChildren = stack && stack->childCount() > 0;
+    if (!(hasChildren && GirlCount <= kMaxJudgesOfSoftFail && dresscount != 0)) return false;
+    // A dress knocked off stays counted and a dress may miss every judge: once the stack has
+    // passed the last judge nothing can change any more, so the check stops waiting.
+    if (finishTrigger) {
+        FinishController* finish = finishController.get();
+        if (!finish || finish->stackPassedLastJudge()) return false;
+    }
+    return true;
+}
+
+void RootController::finishCheck() {
+    if (waitingForDresses()) return;
+    if (!isFinishing && finishTrigger) {
+        forwardSpeed = 0;
+        isFinishing = true;
+        startRoutine(TriggerFinish());
+        if (GirlCount <= kMaxJudgesOfSoftFail) softFail = true;
+    }
+}
+
+engine::Routine RootController::finishBehCRT(engine::Ref<RootController> runner) {
+    RootController* r = runner.get();
+    if (!r) co_return;
+    r->finishTrigger = true;
+    engine::Log::info("FinishLine1");
+    r->horizontalSpeed = 0;
+    if (engine::GameObject* head = r->rootObject.get()) head->transform().setLocalPosition(engine::Vec3(0, 0, 0));
+    co_await engine::WaitForSeconds(0.1f);
+    if (RootController* after = runner.get()) after->forwardSpeed = kFinishSpeed;
+}
+
+engine::Routine RootController::TriggerFinish() {
+    Finish = true;
+    RunnerSound::Stop("bkg-music");
+    if (GirlCount > kMaxJudgesOfSoftFail) RunnerSound::Play("success");
+    co_await engine::WaitForSeconds(1.5f);
+    EventManager::TriggerEvent(GameConstants::LEVEL_EVENTS::LEVEL_COMPLETED, EventParam());
+}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include "game/runner/RunnerAnimation.h"
+
+#include "engine/anim/Animator.h"
+
+namespace game {
+
+void playAnimation(engine::Animator* animator, const std::string& state) {
+    if (animator) animator->play(state);
+}
+
+}  // namespace game

@@ -1,0 +1,142 @@
+#include "game/services/SoundManager.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/platform/JsonRead.h"
+#include "engine/platform/Log.h"
+#include "engine/time/World.h"
+#include "game/core/Links.h"
+#include "game/persistence/SaveManager.h"
+
+namespace game {
+
+FD_COMPONENT(SoundManager);
+
+void playSoundById(const std::string& id) {
+    if (SoundManager* s = SoundManager::InstanceIfExists()) s->Play(id);
+}
+
+void SoundInfo::visit(engine::Fields& f) {
+    f("id", id);
+    f("audioClip", audioClip);
+    f.enumeration("type", type, {"SoundEffect", "Music"});
+    f("playAndLoopOnStart", playAndLoopOnStart);
+    f("clipVolume", clipVolume);
+}
+
+void SoundManager::visit(engine::Fields& f) {
+    SingletonComponent::visit(f);
+    f("soundInfos", soundInfos);
+}
+
+void SoundManager::Awake() {
+    SingletonComponent::Awake();
+    if (SaveManager* save = SaveManager::InstanceIfExists()) save->Register(*this);
+    playingAudioSources.clear();
+    loopingAudioSources.clear();
+    LoadSave();
+}
+
+bool SoundManager::LoadSave() {
+    SaveManager* save = SaveManager::InstanceIfExists();
+    std::optional<engine::Json> record = save ? save->LoadSaveObject(SaveId()) : std::nullopt;
+    if (!record) {
+        isMusicOn_ = isSoundEffectsOn_ = isVibrationOn_ = true;
+        return false;
+    }
+    // A record without a key reads it as off.
+    isMusicOn_ = engine::json::getBool(*record, "is_music_on");
+    isSoundEffectsOn_ = engine::json::getBool(*record, "is_sound_effects_on");
+    isVibrationOn_ = engine::json::getBool(*record, "is_vibration_on");
+    return true;
+}
+
+engine::Json SoundManager::Save() {
+    engine::Json record = engine::Json::object();
+    record["is_music_on"] = isMusicOn_;
+    record["is_sound_effects_on"] = isSoundEffectsOn_;
+    record["is_vibration_on"] = isVibrationOn_;
+    return record;
+}
+
+void SoundManager::Start() {
+    for (size_t i = 0; i < soundInfos.size(); ++i)
+        if (soundInfos[i].playAndLoopOnStart) Play(soundInfos[i].id, true, 0);
+}
+
+void SoundManager::Play(const std::string& id, bool loop, float playDelay) {
+    size_t index = soundInfos.size();
+    for (size_t i = 0; i < soundInfos.size(); ++i)
+        if (soundInfos[i].id == id) {
+            index = i;
+            break;
+        }
+    if (index == soundInfos.size()) {
+        engine::Log::error("[SoundManager] There is no Sound Info with the given id: " + id);
+        return;
+    }
+    const SoundInfo& info = soundInfos[index];
+    if ((info.type == SoundType::SoundEffect && !isSoundEffectsOn_) || (info.type == SoundType::Music && !isMusicOn_)) return;
+
+    engine::GameObject* holder = engine::World::current().createObject("sound_" + id, gameObject());
+    auto source = std::make_unique<engine::AudioSource>();
+    source->playOnAwake = false;
+    source->clip = info.audioClip;
+    source->loop = loop;
+    source->volume = info.clipVolume;
+    auto* raw = static_cast<engine::AudioSource*>(
+        holder->addComponent(std::move(source), engine::Component::detectCallbacks<engine::AudioSource>()));
+    if (playDelay > 0) raw->playDelayed(playDelay);
+    else raw->play();
+    (loop ? loopingAudioSources : playingAudioSources).push_back({index, raw});
+}
+
+void SoundManager::Update() {
+    for (size_t i = 0; i < playingAudioSources.size();) {
+        engine::AudioSource* s = playingAudioSources[i].audioSource.get();
+        if (s && s->isPlaying()) {
+            ++i;
+            continue;
+        }
+        if (s) engine::World::current().destroy(s->gameObject());
+        playingAudioSources.erase(playingAudioSources.begin() + static_cast<long>(i));
+    }
+}
+
+template <class Match> void SoundManager::stopWhere(Match match) {
+    for (auto* list : {&playingAudioSources, &loopingAudioSources}) {
+        for (size_t i = 0; i < list->size();) {
+            PlayingSound& p = (*list)[i];
+            if (p.soundInfo >= soundInfos.size() || !match(soundInfos[p.soundInfo])) {
+                ++i;
+                continue;
+            }
+            if (engine::AudioSource* s = p.audioSource.get()) {
+                s->stop();
+                engine::World::current().destroy(s->gameObject());
+            }
+            list->erase(list->begin() + static_cast<long>(i));
+        }
+    }
+}
+
+void SoundManager::Stop(const std::string& id) {
+    stopWhere([&](const SoundInfo& info) { return info.id == id; });
+}
+
+void SoundManager::Stop(SoundType type) {
+    stopWhere([&](const SoundInfo& info) { return info.type == type; });
+}
+
+void SoundManager::SetSoundTypeOnOff(SoundType type, bool isOn) {
+    bool& sw = type == SoundType::Music ? isMusicOn_ : isSoundEffectsOn_;
+    if (sw == isOn) return;
+    sw = isOn;
+    if (isOn) {
+        for (size_t i = 0; i < soundInfos.size(); ++i)
+            if (soundInfos[i].type == type && soundInfos[i].playAndLoopOnStart) Play(soundInfos[i].id, true, 0);
+    } else {
+        Stop(type);
+    }
+}
+
+}  // namespace game

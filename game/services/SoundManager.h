@@ -1,0 +1,61 @@
+#pragma once
+// Plays sound effects and music by id from the scene's sound table, on a fresh audio source per
+// play, and keeps the music, sound-effect and vibration switches in the save document.
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "game/core/SingletonComponent.h"
+#include "game/persistence/ISaveable.h"
+
+namespace game {
+
+enum class SoundType { SoundEffect = 0, Music = 1 };
+
+struct SoundInfo {
+    std::string id;
+    engine::AudioClipRef audioClip;
+    SoundType type = SoundType::SoundEffect;
+    bool playAndLoopOnStart = false;
+    float clipVolume = 1;
+    void visit(engine::Fields& f);
+};
+
+struct PlayingSound {
+    size_t soundInfo = 0;  // index into soundInfos
+    engine::Ref<engine::AudioSource> audioSource;
+};
+
+class SoundManager : public SingletonComponent<SoundManager>, public ISaveable {
+public:
+    std::vector<SoundInfo> soundInfos;
+    std::vector<PlayingSound> playingAudioSources;
+    std::vector<PlayingSound> loopingAudioSources;
+
+    bool IsMusicOn() const { return isMusicOn_; }
+    bool IsSoundEffectsOn() const { return isSoundEffectsOn_; }
+    bool IsVibrationOn() const { return isVibrationOn_; }
+
+    void Play(const std::string& id) { Play(id, false, 0); }
+    void Play(const std::string& id, bool loop, float playDelay);
+    void Stop(const std::string& id);
+    void Stop(SoundType type);
+    void SetSoundTypeOnOff(SoundType type, bool isOn);
+
+    std::string SaveId() const override { return "sound_manager"; }
+    engine::Json Save() override;
+    bool LoadSave();
+
+    void visit(engine::Fields& f) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    template <class Match> void stopWhere(Match match);
+    bool isMusicOn_ = true;
+    bool isSoundEffectsOn_ = true;
+    bool isVibrationOn_ = true;
+};
+
+}  // namespace game

@@ -1,0 +1,138 @@
+// The real game, headless: the main scene, its level templates and pointer input only.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConstants.h"
+#include "game/core/GameController.h"
+#include "game/runner/AutoplayBot.h"
+#include "game/runner/HeadlessSession.h"
+#include "game/runner/RootController.h"
+
+namespace {
+
+const char* kCompleted = game::GameConstants::LEVEL_EVENTS::LEVEL_COMPLETED;
+const char* kStarted = game::GameConstants::LEVEL_EVENTS::LEVEL_STARTED;
+
+// A data folder of its own, with a save document whose last completed level is `last`.
+struct DataDir {
+    std::filesystem::path path;
+    explicit DataDir(int last) {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("fd_runner_" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+        if (last >= 0) {
+            std::ofstream(path / "save.json") << "{\"game_manager\": {\"last_level_completed\": " << last
+                                              << ", \"num_coins\": 100, \"num_levels_till_next_ad\": 3, \"user_rated\": false}}";
+        }
+        engine::App::setPersistentDataPath(path.string());
+    }
+    ~DataDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string save() const {
+        std::ifstream in(path / "save.json");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+// Counts the raises of one event on the bus of the loaded scene.
+struct Count {
+    int n = 0;
+    explicit Count(const char* event) {
+        game::EventManager::StartListening(event, game::EventListener(this, event, [this](game::EventParam&) { ++n; }));
+    }
+};
+
+}  // namespace
+
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, TheBotDressesAtLeastTwelveJudges) {
+    const int index = GetParam();
+    DataDir data(index - 1);
+    game::HeadlessSession session;
+    ASSERT_TRUE(session.loadMainScene());
+    game::AutoplayBot bot(session);
+    std::vector<game::LevelReport> reports = bot.play(1);
+    ASSERT_EQ(reports.size(), 1u);
+    const game::LevelReport& r = reports[0];
+    EXPECT_EQ(r.templateIndex, index) << r.json();
+    EXPECT_EQ(r.level, index + 1) << r.json();
+    EXPECT_EQ(r.result, "success") << r.json();
+    EXPECT_GE(r.judges, 12) << r.json();
+    EXPECT_GE(r.dressesAtFinish, 12) << r.json();
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, EveryLevel, ::testing::Range(0, 12),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param + 1); });
+
+TEST(Scenario, WithoutInputTheRunnerNeverMovesAndNoLevelCompletes) {
+    DataDir data(-1);
+    game::HeadlessSession session;
+    ASSERT_TRUE(session.loadMainScene());
+    Count completed(kCompleted);
+    session.runUntil([] { return false; }, 20.0);
+    game::RootController* runner = session.runner();
+    ASSERT_NE(runner, nullptr);
+    EXPECT_FALSE(runner->gameStarted);
+    EXPECT_FLOAT_EQ(runner->transform().position().z, 0);
+    EXPECT_EQ(completed.n, 0);
+}
+
+TEST(Scenario, OneBeginDragWithoutSteeringReachesTheFinishAndCompletes) {
+    DataDir data(-1);
+    game::HeadlessSession session;
+    ASSERT_TRUE(session.loadMainScene());
+    Count started(kStarted), completed(kCompleted);
+    ASSERT_TRUE(session.runUntil([&] { return started.n == 1; }, 2));
+    session.frames(30);
+    // Down, then straight up the screen past the drag threshold: a drag begins, nothing sideways.
+    session.pointerDown({540, 500});
+    session.frame();
+    session.pointerMove({540, 560});
+    session.frame();
+    session.pointerUp({540, 560});
+    session.frame();
+    game::RootController* runner = session.runner();
+    ASSERT_NE(runner, nullptr);
+    EXPECT_TRUE(runner->gameStarted);
+    ASSERT_TRUE(session.runUntil([&] { return completed.n == 1; }, 120));
+    EXPECT_TRUE(runner->finishTrigger);
+    EXPECT_NEAR(runner->rootObject->transform().position().x, 0, 1e-4f);
+}
+
+TEST(Scenario, TheCommandLineBotPlaysOnFromTheSavedProgress) {
+    DataDir data(2);  // levels 1 to 3 are done
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(game::AutoplayBot::runCommandLine(2, out), 0);
+    std::rewind(out);
+    std::vector<std::string> lines;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, out)) lines.emplace_back(buf);
+    std::fclose(out);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::regex shape(
+        R"re(\{"level":(\d+),"template":(\d+),"result":"(success|soft_fail|failed)","judges":\d+,"stack_at_finish":\d+,)re"
+        R"re("dresses_at_finish":\d+,"knocked_off":\d+,"seconds":\d+\.\d\d\}\n)re");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[0], m, shape)) << lines[0];
+    EXPECT_EQ(m[1], "4");
+    EXPECT_EQ(m[2], "3");
+    EXPECT_EQ(m[3], "success");
+    ASSERT_TRUE(std::regex_match(lines[1], m, shape)) << lines[1];
+    EXPECT_EQ(m[1], "5");
+    // The progress was kept: two more levels completed.
+    EXPECT_NE(data.save().find("\"last_level_completed\":4"), std::string::npos) << data.save();
+}

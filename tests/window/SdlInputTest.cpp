@@ -1,0 +1,169 @@
+// SDL events to pointer, key and text input; window coordinates to screen pixels.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/input/SdlInput.h"
+
+using engine::InputState;
+using engine::Key;
+using engine::PointerEvent;
+using engine::SdlInput;
+using engine::Vec2;
+using Kind = PointerEvent::Kind;
+
+namespace {
+
+SDL_Event mouseButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 1) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = touch;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(bool down, SDL_Keycode code, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+struct Fixture {
+    SdlInput sdl;
+    InputState input;
+    // A high-DPI window: 540x960 points, 1080x1920 pixels.
+    Fixture() { sdl.setSizes({540, 960}, {1080, 1920}, input); }
+    std::vector<PointerEvent> feed(std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) sdl.handle(e, input);
+        input.beginFrame();
+        std::vector<PointerEvent> out = input.pointerEvents();
+        input.endFrame();
+        return out;
+    }
+};
+
+void expectEvents(const std::vector<PointerEvent>& got, const std::vector<PointerEvent>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].kind, want[i].kind) << "event " << i;
+        EXPECT_FLOAT_EQ(got[i].position.x, want[i].position.x) << "event " << i;
+        EXPECT_FLOAT_EQ(got[i].position.y, want[i].position.y) << "event " << i;
+    }
+}
+
+}  // namespace
+
+TEST(SdlInput, SizesSetTheScreenAndSafeArea) {
+    Fixture f;
+    EXPECT_EQ(f.input.screenSize, Vec2(1080, 1920));
+    EXPECT_EQ(f.input.safeArea, engine::Vec4(0, 0, 1080, 1920));
+}
+
+TEST(SdlInput, MouseInPointsBecomesPixelsFromTheBottomLeft) {
+    Fixture f;
+    expectEvents(f.feed({mouseButton(true, 0, 0), mouseMotion(270, 480), mouseButton(false, 540, 960)}),
+                 {{Kind::Down, {0, 1920}}, {Kind::Move, {540, 960}}, {Kind::Up, {1080, 0}}});
+    EXPECT_FALSE(f.sdl.pointerHeld());
+}
+
+TEST(SdlInput, OnlyTheLeftButtonIsThePointer) {
+    Fixture f;
+    expectEvents(f.feed({mouseButton(true, 10, 10, SDL_BUTTON_RIGHT), mouseButton(false, 10, 10, SDL_BUTTON_RIGHT)}), {});
+    EXPECT_FALSE(f.sdl.pointerHeld());
+}
+
+TEST(SdlInput, MouseEventsMadeFromTouchesAreNotCountedTwice) {
+    Fixture f;
+    auto got = f.feed({finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), mouseButton(true, 270, 240, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+                       mouseMotion(280, 240, SDL_TOUCH_MOUSEID), finger(SDL_FINGERUP, 7, 0.5f, 0.25f),
+                       mouseButton(false, 270, 240, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)});
+    expectEvents(got, {{Kind::Down, {540, 1440}}, {Kind::Up, {540, 1440}}});
+}
+
+TEST(SdlInput, TheFirstFingerSteersOthersAreIgnored) {
+    Fixture f;
+    auto got = f.feed({finger(SDL_FINGERDOWN, 1, 0.1f, 0.5f), finger(SDL_FINGERDOWN, 2, 0.9f, 0.5f),
+                       finger(SDL_FINGERMOTION, 2, 0.8f, 0.5f), finger(SDL_FINGERMOTION, 1, 0.2f, 0.5f),
+                       finger(SDL_FINGERUP, 2, 0.8f, 0.5f), finger(SDL_FINGERUP, 1, 0.2f, 0.5f)});
+    expectEvents(got, {{Kind::Down, {108, 960}}, {Kind::Move, {216, 960}}, {Kind::Up, {216, 960}}});
+    // Once the first finger lifts, a new touch is the pointer again.
+    expectEvents(f.feed({finger(SDL_FINGERDOWN, 2, 0.5f, 1.0f)}), {{Kind::Down, {540, 0}}});
+}
+
+TEST(SdlInput, TouchesMadeFromTheMouseAreIgnored) {
+    Fixture f;
+    expectEvents(f.feed({finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)}), {});
+}
+
+TEST(SdlInput, ReleaseLetsGoWhereThePointerWas) {
+    Fixture f;
+    f.feed({mouseButton(true, 100, 100), mouseMotion(200, 300)});
+    EXPECT_TRUE(f.sdl.pointerHeld());
+    f.sdl.release(f.input);
+    expectEvents(f.feed({}), {{Kind::Up, {400, 1320}}});
+    f.sdl.release(f.input);  // nothing held: nothing queued
+    expectEvents(f.feed({}), {});
+}
+
+TEST(SdlInput, KeysOfTheGameAndTheBackKey) {
+    struct Case {
+        SDL_Keycode code;
+        Key key;
+    } cases[] = {{SDLK_SPACE, Key::Space}, {SDLK_e, Key::E}, {SDLK_b, Key::B}, {SDLK_s, Key::S},
+                 {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}};
+    for (const Case& c : cases) {
+        Fixture f;
+        EXPECT_TRUE(f.sdl.handle(key(true, c.code), f.input));
+        f.input.beginFrame();
+        EXPECT_TRUE(f.input.keyDown(c.key)) << SDL_GetKeyName(c.code);
+        f.input.endFrame();
+        f.sdl.handle(key(true, c.code, true), f.input);  // auto-repeat is not a new press
+        f.input.beginFrame();
+        EXPECT_FALSE(f.input.keyDown(c.key));
+        EXPECT_TRUE(f.input.key(c.key));
+        f.input.endFrame();
+        f.sdl.handle(key(false, c.code), f.input);
+        f.input.beginFrame();
+        EXPECT_TRUE(f.input.keyUp(c.key));
+    }
+    Fixture f;
+    EXPECT_FALSE(f.sdl.handle(key(true, SDLK_q), f.input));
+}
+
+TEST(SdlInput, TypedTextIsQueued) {
+    Fixture f;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "h\xC3\xA9");
+    f.sdl.handle(e, f.input);
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "!");
+    f.sdl.handle(e, f.input);
+    f.sdl.handle(key(true, SDLK_BACKSPACE), f.input);
+    f.sdl.handle(key(true, SDLK_BACKSPACE, true), f.input);  // held: it repeats
+    f.sdl.handle(key(false, SDLK_BACKSPACE), f.input);
+    f.sdl.handle(key(true, SDLK_RETURN), f.input);
+    f.input.beginFrame();
+    EXPECT_EQ(f.input.textTyped(), "h\xC3\xA9!\b\b\n");
+}

@@ -1,0 +1,74 @@
+// fabricdash in a window on a virtual display: window size and fullscreen options, --stats.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/App.h"
+#include "window/AppRunner.h"
+#include "window/PngReader.h"
+#include "window/XvfbServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The display to run on: our own Xvfb, else the one the tests run under.
+std::string displayOrSkipReason(std::string& why) {
+    std::string display = XvfbServer::display(why);
+    if (display.empty())
+        if (const char* own = std::getenv("DISPLAY"); own && *own) display = own;
+    return display;
+}
+
+}  // namespace
+
+TEST(WindowRun, WindowSizeFullscreenAndStats) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    std::string why;
+    std::string display = displayOrSkipReason(why);
+    if (display.empty()) GTEST_SKIP() << "no display: " << why;
+    fs::path dir = fs::temp_directory_path() / ("fd_window_run" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        std::vector<std::string> args;
+        int width, height;  // of the screenshot
+    } cases[] = {
+        {{"--window", "300x500"}, 300, 500},
+        {{"--fullscreen"}, 1080, 1920},  // the whole virtual screen
+    };
+    for (const Case& c : cases) {
+        std::string png = (dir / "shot.png").string();
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--screenshot", png, "--screenshot-frame", "5", "--stats", "--data-dir",
+                                 (dir / "data").string(), "--content", engine::App::contentDir()});
+        AppRun run = runApp(args, {"DISPLAY=" + display}, 120);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        engine::Bitmap img;
+        ASSERT_TRUE(readPng(png, img));
+        EXPECT_EQ(img.width, c.width) << c.args[0];
+        EXPECT_EQ(img.height, c.height) << c.args[0];
+        EXPECT_NE(run.output.find("stats total: 5 frames, cpu "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(" draw calls avg ("), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(runApp({"--window", "big", "--data-dir", (dir / "data").string()}, {"DISPLAY=" + display}, 60).exitCode, 2);
+    fs::remove_all(dir);
+}
+
+TEST(WindowRun, ClosingTheAppQuitsAndSaves) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    std::string why;
+    std::string display = displayOrSkipReason(why);
+    if (display.empty()) GTEST_SKIP() << "no display: " << why;
+    fs::path dir = fs::temp_directory_path() / ("fd_window_quit" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    // SDL turns the desktop's terminate request into its quit event, as closing the window does.
+    AppRun run = runAppAndSignal({"--data-dir", dir.string(), "--content", engine::App::contentDir()},
+                                 {"DISPLAY=" + display}, 120, "[Window]", SIGTERM);
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(fs::exists(dir / "save.json")) << run.output;
+    fs::remove_all(dir);
+}
