@@ -33,36 +33,47 @@ void BroadPhase::buildStatic(std::vector<Proxy>&& statics) {
 }
 
 void BroadPhase::spatialOrder(const std::vector<Proxy>& proxies, std::vector<uint32_t>& order) {
-    // Rows of cells along z are what the grids lay out one after another, so ordering by the row
-    // of each box's low corner is enough: one counting pass when the rows are few, otherwise a
-    // radix sort (byte-wide passes, linear) on the row.
+    // The grids lay cells out row by row (z), cell by cell within a row (x): order the boxes by
+    // the cell of their low corner the same way. Two counting passes (x, then z keeping that
+    // order) when the rows and columns are few, otherwise a radix sort (byte-wide, linear) on
+    // the row alone.
     size_t n = proxies.size();
     order.resize(n);
     keys_.resize(n);
+    keysScratch_.resize(n);
+    scratch_.resize(n);
     if (n == 0) return;
-    int lo = stepGrid_.coordinate(proxies[0].box.min.z), hi = lo;
+    int zlo = stepGrid_.coordinate(proxies[0].box.min.z), zhi = zlo;
+    int xlo = stepGrid_.coordinate(proxies[0].box.min.x), xhi = xlo;
     for (size_t i = 0; i < n; ++i) {
-        int z = stepGrid_.coordinate(proxies[i].box.min.z);
+        int z = stepGrid_.coordinate(proxies[i].box.min.z), x = stepGrid_.coordinate(proxies[i].box.min.x);
         keys_[i] = static_cast<uint32_t>(z);
-        lo = std::min(lo, z);
-        hi = std::max(hi, z);
+        keysScratch_[i] = static_cast<uint32_t>(x);
+        zlo = std::min(zlo, z);
+        zhi = std::max(zhi, z);
+        xlo = std::min(xlo, x);
+        xhi = std::max(xhi, x);
     }
-    size_t rows = static_cast<size_t>(hi - lo) + 1;
-    if (rows <= 4 * n + 256) {
-        counts_.assign(rows + 1, 0);
-        for (size_t i = 0; i < n; ++i) ++counts_[static_cast<uint32_t>(static_cast<int>(keys_[i]) - lo) + 1];
-        for (size_t r = 0; r < rows; ++r) counts_[r + 1] += counts_[r];
-        for (uint32_t i = 0; i < n; ++i) order[counts_[static_cast<uint32_t>(static_cast<int>(keys_[i]) - lo)]++] = i;
+    size_t rows = static_cast<size_t>(zhi - zlo) + 1, columns = static_cast<size_t>(xhi - xlo) + 1;
+    if (rows <= 4 * n + 256 && columns <= 4 * n + 256) {
+        auto countingPass = [&](const std::vector<uint32_t>& key, int lo, size_t range, const std::vector<uint32_t>& in,
+                                std::vector<uint32_t>& out) {
+            counts_.assign(range + 1, 0);
+            for (uint32_t i : in) ++counts_[static_cast<uint32_t>(static_cast<int>(key[i]) - lo) + 1];
+            for (size_t r = 0; r < range; ++r) counts_[r + 1] += counts_[r];
+            for (uint32_t i : in) out[counts_[static_cast<uint32_t>(static_cast<int>(key[i]) - lo)]++] = i;
+        };
+        for (uint32_t i = 0; i < n; ++i) order[i] = i;
+        countingPass(keysScratch_, xlo, columns, order, scratch_);
+        countingPass(keys_, zlo, rows, scratch_, order);
         return;
     }
-    scratch_.resize(n);
-    keysScratch_.resize(n);
     for (uint32_t i = 0; i < n; ++i) {
         order[i] = i;
-        keys_[i] = static_cast<uint32_t>(static_cast<int>(keys_[i]) - lo);
+        keys_[i] = static_cast<uint32_t>(static_cast<int>(keys_[i]) - zlo);
     }
     for (int shift = 0; shift < 32; shift += 8) {
-        if ((static_cast<uint32_t>(hi - lo) >> shift) == 0) break;
+        if ((static_cast<uint32_t>(zhi - zlo) >> shift) == 0) break;
         uint32_t count[257] = {};
         for (size_t i = 0; i < n; ++i) ++count[((keys_[i] >> shift) & 0xFF) + 1];
         for (int b = 0; b < 256; ++b) count[b + 1] += count[b];

@@ -21,8 +21,8 @@ namespace engine {
 class BroadPhase {
 public:
     // A shape as the pair search sees it; the exact shape travels along so that the caller's
-    // test of a found pair reads nothing else.
-    // What the exact test reads comes first; two whole cache lines each.
+    // test of a found pair reads nothing else. What that test reads comes first; two whole
+    // cache lines each.
     struct alignas(64) Proxy {
         WorldShape shape;
         uint32_t slot = 0;  // the owner's name for the shape

@@ -23,6 +23,7 @@ class ContactPairs {
 public:
     size_t size() const { return live_; }
     ContactPair* find(uint64_t key);
+    const ContactPair* find(uint64_t key) const { return const_cast<ContactPairs*>(this)->find(key); }
     // The pair at a position of the list (stable until the next merge) if it still has this
     // key and goes on; a quick check for who already knows where it is.
     ContactPair* at(size_t index, uint64_t key) {

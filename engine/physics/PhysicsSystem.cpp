@@ -83,6 +83,7 @@ void PhysicsSystem::addBody(Rigidbody& b) {
     b.measuredVelocity_ = Vec3(0);
     b.sampledStep_ = step_;
     b.solidStep_ = step_;  // sampled until a step shows it carries no solid shape
+    b.bodyIndex_ = bodies_.size();
     bodies_.push_back(&b);
     ++bodyEpoch_;
 }
@@ -90,14 +91,18 @@ void PhysicsSystem::addBody(Rigidbody& b) {
 void PhysicsSystem::removeBody(Rigidbody& b) {
     if (!b.tracked_) return;
     b.tracked_ = false;
-    bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &b));
+    // Each body moves on its own, so their order does not matter: fill the gap with the last.
+    Rigidbody* last = bodies_.back();
+    bodies_[b.bodyIndex_] = last;
+    last->bodyIndex_ = b.bodyIndex_;
+    bodies_.pop_back();
     ++bodyEpoch_;
 }
 
 bool PhysicsSystem::touching(const Collider& a, const Collider& b) const {
     if (a.slot_ < 0 || b.slot_ < 0) return false;
     uint32_t ia = hot_[a.slot_].id, ib = hot_[b.slot_].id;
-    return const_cast<ContactPairs&>(pairs_).find(pairKey(std::min(ia, ib), std::max(ia, ib))) != nullptr;
+    return pairs_.find(pairKey(std::min(ia, ib), std::max(ia, ib))) != nullptr;
 }
 
 // ---------------------------------------------------------------- the step
@@ -120,8 +125,12 @@ void PhysicsSystem::moveBodies(float dt) {
         if (i + 16 < bodies_.size()) __builtin_prefetch(bodies_[i + 16]);
         Rigidbody* b = bodies_[i];
         bool carried = !b->isKinematic && b->velocity != Vec3(0);
-        // Velocity only matters to collisions; a body with trigger shapes alone is left alone.
-        if (!carried && b->solidStep_ + 1 < step_) continue;
+        // Velocity only matters to collisions; a body with trigger shapes alone is left alone
+        // (and reports none, rather than an old one, if it turns solid).
+        if (!carried && b->solidStep_ + 1 < step_) {
+            if (b->measuredVelocity_ != Vec3(0)) b->measuredVelocity_ = Vec3(0);
+            continue;
+        }
         Transform& t = b->transform();
         Vec3 p = t.position();
         if (carried) {
@@ -410,9 +419,9 @@ void PhysicsSystem::send(Collider& self, Collider& other, const Event& e, bool s
         if (!present(e, true) || !present(e, false) || !g->activeInHierarchy() || g->destroyPending()) return;
         Component* c = targets[i];
         const auto& now = g->components();
-        bool present = false;
-        for (size_t k = 0; k < now.size() && !present; ++k) present = now[k].get() == c;
-        if (!present || c->destroyPending() || !c->awoken()) continue;
+        bool stillOn = false;
+        for (size_t k = 0; k < now.size() && !stillOn; ++k) stillOn = now[k].get() == c;
+        if (!stillOn || c->destroyPending() || !c->awoken()) continue;
         if (e.trigger) enter ? c->OnTriggerEnter(other) : c->OnTriggerExit(other);
         else enter ? c->OnCollisionEnter(collision) : c->OnCollisionExit(collision);
     }

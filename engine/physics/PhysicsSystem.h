@@ -1,12 +1,17 @@
 #pragma once
 // The contact pass of each physics step (after the step's FixedUpdate calls):
-//   1. non-kinematic bodies move along their velocity; every body's velocity is measured;
+//   1. non-kinematic bodies move along their velocity; bodies with solid shapes have their
+//      velocity measured;
 //   2. shapes are brought up to date: a shape whose object and ancestors kept their placement,
-//      parent and scale costs a comparison, nothing more;
-//   3. the broad phase finds candidate pairs, exact tests decide which touch;
+//      parent and scale, and whose own centre and size stayed, costs a comparison, nothing more;
+//      static shapes that changed are taken out of the static grid until it is refiled;
+//   3. the broad phase finds candidate pairs, exact tests decide which touch, and the touching
+//      pairs are merged with the last step's (ContactPairs);
 //   4. pairs that stopped touching report their exits, then new pairs report their enters, each
 //      ordered by the two shapes' ids (the order in which they started taking part), first to
 //      the components of the older shape's object, then to the other's.
+// Every step walks all shapes once, in the order they took part, so the work grows linearly;
+// that walk, the grids and the pair list are laid out to be read in order.
 // A contact reaches every component of an active object that is not being destroyed (enabled
 // or not, as trigger and collision messages usually do). Exits caused by a shape being
 // disabled, deactivated or destroyed are reported at that moment, to the sides that had been

@@ -4,6 +4,9 @@
 // (no gravity, no pushing). Collisions report the velocity measured over the last step; it is
 // measured for bodies that carry a solid shape (trigger contacts report no velocity), from
 // their second step with one.
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 
@@ -28,6 +31,7 @@ private:
     Vec3 measuredVelocity_{0, 0, 0};
     uint64_t sampledStep_ = 0;  // step of lastPosition_
     uint64_t solidStep_ = 0;    // last step it carried a solid shape
+    size_t bodyIndex_ = 0;      // place in the physics system's list
     bool tracked_ = false;
 };
 

@@ -22,18 +22,23 @@ struct Counter : Component {
 // Every pair that should touch, by testing all of them.
 std::set<std::pair<const Collider*, const Collider*>> bruteForce(const std::vector<Collider*>& all) {
     std::set<std::pair<const Collider*, const Collider*>> out;
+    std::vector<WorldShape> shapes;
+    std::vector<Rigidbody*> bodies;
+    for (Collider* c : all) {
+        shapes.push_back(c->worldShape());
+        bodies.push_back(c->attachedRigidbody());
+    }
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t j = i + 1; j < all.size(); ++j) {
-            Rigidbody* a = all[i]->attachedRigidbody();
-            Rigidbody* b = all[j]->attachedRigidbody();
-            if ((!a && !b) || (a && a == b)) continue;
-            if (shapesOverlap(all[i]->worldShape(), all[j]->worldShape())) out.insert({all[i], all[j]});
+            if ((!bodies[i] && !bodies[j]) || (bodies[i] && bodies[i] == bodies[j])) continue;
+            if (shapesOverlap(shapes[i], shapes[j])) out.insert({all[i], all[j]});
         }
     return out;
 }
-}  // namespace
 
-TEST(BroadPhase, FindsExactlyThePairsThatTestingEveryPairFinds) {
+// Half of everything stands around the origin, half around `far`: far apart, the grids cannot
+// be laid out over the ground and hash their cells instead.
+void checkAgainstEveryPair(Vec3 far) {
     TestWorld t;
     std::mt19937 rng(11);
     auto r = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -48,7 +53,7 @@ TEST(BroadPhase, FindsExactlyThePairsThatTestingEveryPairFinds) {
     all.push_back(g);
     for (int i = 0; i < 300; ++i) {
         GameObject* o = t.make("Static");
-        o->transform().setPosition({r(-40, 40), r(0, 3), r(-40, 40)});
+        o->transform().setPosition(Vec3(r(-40, 40), r(0, 3), r(-40, 40)) + (i % 2 ? far : Vec3(0)));
         o->transform().setEulerAngles({r(0, 360), r(0, 360), r(0, 360)});
         Collider* c;
         if (i % 3 == 0) {
@@ -66,7 +71,7 @@ TEST(BroadPhase, FindsExactlyThePairsThatTestingEveryPairFinds) {
     }
     for (int i = 0; i < 120; ++i) {
         GameObject* o = t.make("Mover");
-        o->transform().setPosition({r(-40, 40), r(0, 3), r(-40, 40)});
+        o->transform().setPosition(Vec3(r(-40, 40), r(0, 3), r(-40, 40)) + (i % 2 ? far : Vec3(0)));
         o->addComponent<Rigidbody>()->isKinematic = true;
         o->addComponent<Counter>();
         auto* b = o->addComponent<BoxCollider>();
@@ -109,4 +114,10 @@ TEST(BroadPhase, FindsExactlyThePairsThatTestingEveryPairFinds) {
     }
     EXPECT_GE(physics.staticRebuilds(), 1u);
     EXPECT_EQ(physics.movingShapeCount(), 120u + 30u + 1u);
+}
+}  // namespace
+
+TEST(BroadPhase, FindsExactlyThePairsThatTestingEveryPairFinds) {
+    checkAgainstEveryPair(Vec3(0));
+    checkAgainstEveryPair(Vec3(5000, 0, -3000));
 }

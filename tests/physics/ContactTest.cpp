@@ -177,6 +177,37 @@ TEST(Contacts, AReactionThatEndsTheContactSparesThePartnerItsEnter) {
     EXPECT_EQ(log(), (Lines{"Gate enter Runner", "Gate exit Runner"}));
 }
 
+namespace {
+// Destroys what touches it at once and makes a new shape in its place.
+struct Shredder : Component {
+    void OnTriggerEnter(Collider& other) override {
+        contactLog().lines.push_back("shred " + other.gameObject()->name);
+        World& w = World::current();
+        w.destroyImmediate(other.gameObject());
+        GameObject* fresh = w.createObject("Fresh");
+        fresh->transform().setPosition({50, 0, 0});
+        fresh->addComponent<BoxCollider>()->isTrigger = true;
+    }
+};
+}  // namespace
+
+TEST(Contacts, ReactionsMayDestroyAndCreateShapesWhileContactsAreReported) {
+    PhysicsWorld w;
+    GameObject* shredder = w.boxAt("Shredder", {0, 0, 0}, true);
+    shredder->transform().setLocalScale({10, 1, 1});
+    shredder->addComponent<Shredder>();
+    w.mover("A", {-2, 0, 0.5f});
+    w.mover("B", {2, 0, 0.5f});
+    w.step();
+    // A and B are gone before hearing of their enter; the shredder, told of each enter, hears
+    // each exit as its victim goes.
+    EXPECT_EQ(log(), (Lines{"Shredder enter A", "shred A", "Shredder exit A", "Shredder enter B", "shred B", "Shredder exit B"}));
+    EXPECT_EQ(w.physics().pairCount(), 0u);
+    w.mover("C", {0, 0, 0.5f});
+    w.step();
+    EXPECT_EQ(log(), (Lines{"Shredder enter C", "shred C", "Shredder exit C"}));
+}
+
 TEST(Contacts, ComponentsHearContactsWhetherEnabledOrNotButNotWhenInactive) {
     PhysicsWorld w;
     GameObject* coin = w.boxAt("Coin", {0, 0, 0}, true);
