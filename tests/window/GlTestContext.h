@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/Math.h"
 #include "engine/window/OffscreenSurface.h"
+#include "engine/window/Screenshot.h"
 
 class GlTestContext {
 public:
@@ -21,3 +23,9 @@ private:
 
 #define REQUIRE_GL(ctx) \
     if (!(ctx).ok()) GTEST_SKIP() << "no GL context: " << (ctx).why()
+
+// The colour of a pixel of a captured frame, counted from the bottom left.
+inline engine::Color pixelAt(const engine::Bitmap& img, int x, int y) {
+    const uint8_t* p = img.pixel(x, img.height - 1 - y);
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+}

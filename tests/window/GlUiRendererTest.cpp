@@ -58,10 +58,7 @@ struct UiScene : TestWorld {
     }
 };
 
-Color at(const Bitmap& img, int x, int y) {  // from the bottom left
-    const uint8_t* p = img.pixel(x, img.height - 1 - y);
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
-}
+Color at(const Bitmap& img, int x, int y) { return pixelAt(img, x, y); }
 
 void expectColor(const Bitmap& img, int x, int y, Color want) {
     Color got = at(img, x, y);
