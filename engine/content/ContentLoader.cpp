@@ -38,7 +38,7 @@ Vec3 readVec3(const Json& o, const char* key, Vec3 fallback, ReadContext& ctx) {
     return v;
 }
 
-void placeFromJson(GameObject& g, const Json& o, ReadContext& ctx, bool isInstance) {
+void placeFromJson(GameObject& g, const Json& o, ReadContext& ctx) {
     Transform& t = g.transform();
     t.setLocalPosition(readVec3(o, "position", t.localPosition(), ctx));
     if (o.contains("rotation")) t.setLocalEulerAngles(readVec3(o, "rotation", Vec3(0), ctx));
@@ -59,7 +59,6 @@ void placeFromJson(GameObject& g, const Json& o, ReadContext& ctx, bool isInstan
         if (!it->is_boolean()) ctx.fail("active", "expected true or false");
         g.setActive(it->get<bool>());
     }
-    (void)isInstance;
 }
 
 std::unique_ptr<GameObject> buildObject(const Json& o, ReadContext& ctx, const std::string& parentPath) {
@@ -79,12 +78,12 @@ std::unique_ptr<GameObject> buildObject(const Json& o, ReadContext& ctx, const s
         g = ContentLoader::copyHierarchy(*proto);
         if (o.contains("components") || o.contains("children"))
             ctx.fail("instance", "a template copy takes only a name and a placement");
-        placeFromJson(*g, o, ctx, true);
+        placeFromJson(*g, o, ctx);
         return g;
     }
     g = std::make_unique<GameObject>(name);
     std::string myPath = ctx.objectPath;
-    placeFromJson(*g, o, ctx, false);
+    placeFromJson(*g, o, ctx);
     if (auto comps = o.find("components"); comps != o.end()) {
         if (!comps->is_array()) ctx.fail("components", "expected a list");
         for (const Json& c : *comps) {

@@ -231,65 +231,47 @@ void World::objectsActivated(std::vector<GameObject*>& on, std::vector<GameObjec
 
 // ---------------------------------------------------------------- objects
 
-GameObject* World::createObject(const std::string& name, GameObject* parent) {
-    auto g = std::make_unique<GameObject>(name);
-    GameObject* raw = g.get();
+GameObject* World::place(std::unique_ptr<GameObject> object, GameObject* parent) {
+    GameObject* g = object.get();
     if (parent) {
-        parent->adoptChild(std::move(g));
+        parent->adoptChild(std::move(object));
     } else {
         Scene* s = scenes.activeScene();
         if (!s) s = &scenes.createScene("Untitled");
-        s->adopt(std::move(g));
+        s->adopt(std::move(object));
     }
-    raw->updateActiveInHierarchy(parent ? parent->activeInHierarchy() : true);
-    return raw;
+    return g;
+}
+
+void World::bringToLife(GameObject& root) {
+    // Mark the new hierarchy active where it should be, then run its creation steps.
+    std::vector<GameObject*> all;
+    flatten(root, all);
+    for (GameObject* o : all) o->updateActiveInHierarchy(o->parent() ? o->parent()->activeInHierarchy() : true);
+    runCreation(all);
+}
+
+GameObject* World::createObject(const std::string& name, GameObject* parent) {
+    GameObject* g = place(std::make_unique<GameObject>(name), parent);
+    g->updateActiveInHierarchy(parent ? parent->activeInHierarchy() : true);
+    return g;
 }
 
 GameObject* World::instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
-    auto copy = ContentLoader::copyHierarchy(original);
-    GameObject* g = copy.get();
-    if (parent) {
-        parent->adoptChild(std::move(copy));
-    } else {
-        Scene* s = scenes.activeScene();
-        if (!s) s = &scenes.createScene("Untitled");
-        s->adopt(std::move(copy));
-    }
+    GameObject* g = place(ContentLoader::copyHierarchy(original), parent);
     if (worldPositionStays) {
         g->transform().setPosition(original.transform().position());
         g->transform().setRotation(original.transform().rotation());
     }
-    bool parentActive = parent ? parent->activeInHierarchy() : true;
-    // Mark the new hierarchy active where it should be, then run its creation steps.
-    std::vector<GameObject*> all;
-    flatten(*g, all);
-    for (GameObject* o : all) {
-        bool pa = o == g ? parentActive : o->parent()->activeInHierarchy();
-        o->updateActiveInHierarchy(pa);
-    }
-    runCreation(all);
+    bringToLife(*g);
     return g;
 }
 
 GameObject* World::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, GameObject* parent) {
-    auto copy = ContentLoader::copyHierarchy(original);
-    copy->transform().setLocalPosition(position);
-    copy->transform().setLocalRotation(rotation);
-    GameObject* g = copy.get();
-    if (parent) {
-        parent->adoptChild(std::move(copy));
-        g->transform().setPosition(position);
-        g->transform().setRotation(rotation);
-    } else {
-        Scene* s = scenes.activeScene();
-        if (!s) s = &scenes.createScene("Untitled");
-        s->adopt(std::move(copy));
-    }
-    std::vector<GameObject*> all;
-    flatten(*g, all);
-    bool parentActive = parent ? parent->activeInHierarchy() : true;
-    for (GameObject* o : all) o->updateActiveInHierarchy(o == g ? parentActive : o->parent()->activeInHierarchy());
-    runCreation(all);
+    GameObject* g = place(ContentLoader::copyHierarchy(original), parent);
+    g->transform().setPosition(position);
+    g->transform().setRotation(rotation);
+    bringToLife(*g);
     return g;
 }
 

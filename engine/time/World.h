@@ -105,6 +105,10 @@ private:
     };
     friend class Routine;
     friend struct detail::WaitAwaiter;
+    // Puts a detached object under `parent` (none: a root of the active scene).
+    GameObject* place(std::unique_ptr<GameObject> object, GameObject* parent);
+    // Activation flags of a newly placed hierarchy, then its creation and enabling steps.
+    void bringToLife(GameObject& root);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
     void list(Component& c);
