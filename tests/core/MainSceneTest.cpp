@@ -81,7 +81,9 @@ TEST(MainScene, AFreshPlayerGetsTheFirstLevelAndASecondRunKeepsTheProgress) {
         run.manager().AddCoins(25, "test");
         EXPECT_EQ(readFile(data.file("save.json")),
                   R"({"game_manager":{"last_level_completed":-1,"num_coins":125,"num_levels_till_next_ad":2,"user_rated":false},)"
-              R"("sound_manager":{"is_music_on":true,"is_sound_effects_on":true,"is_vibration_on":true}})");
+              R"("sound_manager":{"is_music_on":true,"is_sound_effects_on":true,"is_vibration_on":true},)"
+              R"("shop_manager":{"unlocked_items":[],"category_defaults":{}},)"
+              R"("theme_manager":{"active_theme_index":0,"unlocked_themes":[]}})");
 
         // Finish the level and take the next-level button.
         game::EventManager::TriggerEvent(game::GameConstants::LEVEL_EVENTS::LEVEL_COMPLETED, game::EventParam());
