@@ -7,6 +7,7 @@
 #include "app/GameStart.h"
 #include "app/HeadlessDrawing.h"
 #include "app/Options.h"
+#include "app/UiOptions.h"
 #include "app/WindowedRun.h"
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
@@ -27,6 +28,7 @@ int runHeadless(const Options& o) {
             return 2;
         }
     }
+    if (int rc = UiOptions::apply(o, world.input)) return rc;
     HeadlessDrawing drawing;
     if (int rc = drawing.open(world, o)) return rc;
     if (!startGame(world)) return 1;
@@ -36,8 +38,10 @@ int runHeadless(const Options& o) {
         script.feed(f, world.input);
         if (!drawing.frame(world, dt)) break;
     }
+    int dumped = UiOptions::finish(o, world);
     world.applicationQuit();
-    return drawing.finish(world);
+    int rc = drawing.finish(world);
+    return rc ? rc : dumped;
 }
 
 }  // namespace
@@ -60,6 +64,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of frame --screenshot-frame and exit");
     cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame to capture with --screenshot");
     cli.add_flag("--stats", o.stats, "Print frame CPU time and draw calls");
+    cli.add_option("--dump-ui", o.dumpUi, "When the run ends, write every active UI element to FILE (JSON Lines)");
+    cli.add_option("--safe-area", o.safeArea, "Simulated device insets L,T,R,B in pixels of a 1080x1920 screen");
     CLI11_PARSE(cli, argc, argv);
 
     engine::App::setExecutablePath(argv[0]);
@@ -73,6 +79,13 @@ int main(int argc, char** argv) {
         int64_t ms;
         if (!engine::Clock::parseIso(o.utc, ms)) {
             std::fprintf(stderr, "--utc expects a moment like 2026-12-23T10:00:00Z\n");
+            return 2;
+        }
+    }
+    if (!o.safeArea.empty()) {
+        engine::Vec4 insets;
+        if (!parseSafeArea(o.safeArea, insets)) {
+            std::fprintf(stderr, "--safe-area expects L,T,R,B: four insets in pixels of a 1080x1920 screen, like 0,120,0,60\n");
             return 2;
         }
     }
