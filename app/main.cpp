@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
 #include "game/runner/AutoplayBot.h"
+#include "game/services/MobileAdsManager.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of frame --screenshot-frame and exit");
     cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame to capture with --screenshot");
     cli.add_flag("--stats", o.stats, "Print frame CPU time and draw calls");
+    cli.add_option("--consent-host", o.consentHost,
+                   "Ad consent location service (https://HOST, or http://127.0.0.1:PORT for tests)");
     CLI11_PARSE(cli, argc, argv);
 
     engine::App::setExecutablePath(argv[0]);
@@ -75,6 +78,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "--utc expects a moment like 2026-12-23T10:00:00Z\n");
             return 2;
         }
+    }
+    if (!o.consentHost.empty()) {
+        std::string why;
+        if (!game::MobileAdsManager::acceptableConsentHost(o.consentHost, why)) {
+            std::fprintf(stderr, "--consent-host: %s\n", why.c_str());
+            return 2;
+        }
+        game::MobileAdsManager::consentHostOverride = o.consentHost;
     }
     // The bot plays on the fixed time step of a headless run.
     if (!o.headless && !o.autoplay) return runWindowed(o);

@@ -80,7 +80,8 @@ TEST(MainScene, AFreshPlayerGetsTheFirstLevelAndASecondRunKeepsTheProgress) {
 
         run.manager().AddCoins(25, "test");
         EXPECT_EQ(readFile(data.file("save.json")),
-                  R"({"game_manager":{"last_level_completed":-1,"num_coins":125,"num_levels_till_next_ad":2,"user_rated":false},)"
+                  R"({"mobile_ads_manager":{"ads_removed":false,"consent_status":0},)"
+                  R"("game_manager":{"last_level_completed":-1,"num_coins":125,"num_levels_till_next_ad":2,"user_rated":false},)"
               R"("sound_manager":{"is_music_on":true,"is_sound_effects_on":true,"is_vibration_on":true}})");
 
         // Finish the level and take the next-level button.
