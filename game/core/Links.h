@@ -58,6 +58,9 @@ struct Links {
         SubscribeSwitchingScreens;
     static inline std::function<void(const void* owner)> UnsubscribeSwitchingScreens;
 
+    // Popups (PopupManager.Show by popup id).
+    static inline std::function<void(const std::string& popupId)> ShowPopup;
+
     // Tutorial (TutorialManager.gameplayCompleted).
     static inline std::function<void(bool completed)> SetGameplayCompleted;
 
