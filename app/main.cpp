@@ -29,7 +29,7 @@ int runHeadless(const Options& o) {
     }
     HeadlessDrawing drawing;
     if (int rc = drawing.open(world, o)) return rc;
-    if (!startGame(world)) return 1;
+    if (!startGame(world, o.scene)) return 1;
     const float dt = 1.0f / 60.0f;
     long long limit = drawing.lastFrame(o.frames > 0 ? o.frames : 600);
     for (long long f = 1; f <= limit && !world.quitRequested(); ++f) {
@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of frame --screenshot-frame and exit");
     cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame to capture with --screenshot");
     cli.add_flag("--stats", o.stats, "Print frame CPU time and draw calls");
+    cli.add_option("--scene", o.scene, "Start this scene of content/scenes/ instead of MainScene (Toolbox: the mechanics)");
     CLI11_PARSE(cli, argc, argv);
 
     engine::App::setExecutablePath(argv[0]);
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "--utc expects a moment like 2026-12-23T10:00:00Z\n");
             return 2;
         }
+    }
+    if (!sceneExists(o.scene)) {
+        std::fprintf(stderr, "--scene: there is no scene named \"%s\" (content/scenes/<name>.json)\n", o.scene.c_str());
+        return 2;
     }
     // The bot plays on the fixed time step of a headless run.
     if (!o.headless && !o.autoplay) return runWindowed(o);
