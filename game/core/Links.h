@@ -1,6 +1,6 @@
 #pragma once
 // Calls from the game core into managers and components of other subsystems (coin counter, ads,
-// analytics front, screens, tutorial, sound, feedback panels, level instance, side menus, input,
+// analytics front, screens, tutorial, sound, feedback panels, level instance, input,
 // UI animation). The owning subsystem fills its entries at program start, e.g. in its .cpp:
 //
 //   static const bool linked = [] {
@@ -74,10 +74,6 @@ struct Links {
 
     // Level instance (LevelScreen on the given object): has the level ended?
     static inline std::function<bool(engine::GameObject& level)> LevelIsEnded;
-
-    // Side action menus (ActionMenuController on the given object).
-    static inline std::function<void(engine::GameObject& menu)> ActionMenuShow;
-    static inline std::function<void(engine::GameObject& menu)> ActionMenuHide;
 
     // Input receiver (InputManager.isPointerClick): a click happened this frame.
     static inline std::function<bool()> IsPointerClick;
