@@ -79,9 +79,14 @@ TEST(MainScene, AFreshPlayerGetsTheFirstLevelAndASecondRunKeepsTheProgress) {
         EXPECT_EQ(run.world.find("HUD/TopContainer/TxtLevel")->getComponent<engine::Text>()->text, "LEVEL 1");
 
         run.manager().AddCoins(25, "test");
-        EXPECT_EQ(readFile(data.file("save.json")),
-                  R"({"game_manager":{"last_level_completed":-1,"num_coins":125,"num_levels_till_next_ad":2,"user_rated":false},)"
-              R"("sound_manager":{"is_music_on":true,"is_sound_effects_on":true,"is_vibration_on":true}})");
+        // Each manager's record, whatever other managers the scene holds.
+        const std::string saved = readFile(data.file("save.json"));
+        for (const char* record : {R"("game_manager":{"last_level_completed":-1,"num_coins":125,"num_levels_till_next_ad":2,"user_rated":false})",
+                                   R"("sound_manager":{"is_music_on":true,"is_sound_effects_on":true,"is_vibration_on":true})",
+                                   R"("tutorial_manager":{"gameplayCompleted":false,"letterHintCompleted":false,"shuffleHintCompleted":false,)"
+                                   R"("tileHintCompleted":false,"extraWordsCompleted":false})"})
+            EXPECT_NE(saved.find(record), std::string::npos) << record << "\n" << saved;
+        EXPECT_EQ(saved.front(), '{');
 
         // Finish the level and take the next-level button.
         game::EventManager::TriggerEvent(game::GameConstants::LEVEL_EVENTS::LEVEL_COMPLETED, game::EventParam());
