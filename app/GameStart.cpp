@@ -5,11 +5,13 @@
 #include <filesystem>
 
 #include "engine/platform/App.h"
+#include "engine/platform/Localization.h"
 #include "engine/time/World.h"
 #include "game/services/DispatcherHelper.h"
 
 bool startGame(engine::World& world, const std::string& scene) {
     game::DispatcherHelper::CreateInstance();
+    engine::Localization::loadChosenLanguage();
     return world.scenes.loadScene(scene);
 }
 

@@ -178,7 +178,7 @@ void GameManager::changeLanguage(const std::string& language) {
     auto afterSave = [self, language] {
         GameManager* m = self.get();
         if (!m) return;
-        if (!engine::Localization::setLanguage(language))
+        if (!engine::Localization::chooseLanguage(language))
             Logger::LogWarning(LogTag, "Unknown language " + language + "; keeping " + engine::Localization::currentLanguage());
         m->Initialize();
         Links::call(Links::initializeScreens);

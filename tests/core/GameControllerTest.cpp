@@ -223,12 +223,12 @@ TEST(GameController, AFailureShowsTheBannerAndTheRetryButtonASecondLater) {
     EXPECT_FALSE(CoreWorld::shown(l.w.next));
     EXPECT_EQ(engine::Tween::activeCount(), 1);
 
-    // The next setup takes the end-of-level decorations down again.
+    // The next setup takes the end-of-level decorations down again; the tutorial flag stays as it is.
     l.calls.log.clear();
     l.w.controller->SetupGame(0);
     EXPECT_FALSE(CoreWorld::shown(l.w.retry));
     EXPECT_EQ(l.calls.log, (std::vector<std::string>{"hide SuccessBanner", "hide PraiseBanner", "hide FailBanner",
-                                                       "gameplayCompleted false", "text SuccessBanner LEVEL 1 COMPLETED"}));
+                                                       "text SuccessBanner LEVEL 1 COMPLETED"}));
     EXPECT_TRUE(CoreWorld::shown(l.w.label));
 }
 
