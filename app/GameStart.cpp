@@ -3,7 +3,7 @@
 #include "engine/time/World.h"
 #include "game/services/DispatcherHelper.h"
 
-bool startGame(engine::World& world) {
+bool startGame(engine::World& world, const std::string& scene) {
     game::DispatcherHelper::CreateInstance();
-    return world.scenes.loadScene("MainScene");
+    return world.scenes.loadScene(scene);
 }

@@ -7,8 +7,9 @@ struct Options {
     bool headless = false;
     long long frames = 0;
     std::string input, dataDir, utc, logFile, content, screenshot, window = "540x960";
+    std::string scene = "Splash";
     uint64_t seed = 1;
-    bool autoplay = false, fullscreen = false, stats = false;
+    bool autoplay = false, fullscreen = false, stats = false, dev = false;
     int levels = 1;
     long long screenshotFrame = 1;
 };

@@ -29,7 +29,7 @@ int runHeadless(const Options& o) {
     }
     HeadlessDrawing drawing;
     if (int rc = drawing.open(world, o)) return rc;
-    if (!startGame(world)) return 1;
+    if (!startGame(world, o.scene)) return 1;
     const float dt = 1.0f / 60.0f;
     long long limit = drawing.lastFrame(o.frames > 0 ? o.frames : 600);
     for (long long f = 1; f <= limit && !world.quitRequested(); ++f) {
@@ -60,9 +60,12 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of frame --screenshot-frame and exit");
     cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame to capture with --screenshot");
     cli.add_flag("--stats", o.stats, "Print frame CPU time and draw calls");
+    cli.add_option("--scene", o.scene, "Start on this scene of content/scenes/ instead of the splash (e.g. MainScene)");
+    cli.add_flag("--dev", o.dev, "Development shortcuts: space completes a level, start level and coins of the scene");
     CLI11_PARSE(cli, argc, argv);
 
     engine::App::setExecutablePath(argv[0]);
+    engine::App::setDevelopmentBuild(o.dev);
     if (!o.content.empty()) engine::App::setContentDir(o.content);
     if (!o.dataDir.empty()) engine::App::setPersistentDataPath(o.dataDir);
     if (!o.logFile.empty() && !engine::Log::setFile(o.logFile)) {
@@ -82,7 +85,7 @@ int main(int argc, char** argv) {
     if (o.autoplay) {
         engine::Random::seed(o.seed);
         if (!o.utc.empty()) engine::Clock::startAt(o.utc);
-        return game::AutoplayBot::runCommandLine(o.levels, stdout);
+        return game::AutoplayBot::runCommandLine(o.levels, stdout, o.scene);
     }
     return runHeadless(o);
 }

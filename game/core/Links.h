@@ -70,6 +70,16 @@ struct Links {
     // Input receiver (InputManager.isPointerClick): a click happened this frame.
     static inline std::function<bool()> IsPointerClick;
 
+    // Popups (PopupManager.Show by popup id name, e.g. "store").
+    static inline std::function<void(const std::string& popupId)> ShowPopup;
+    // Analytics front (AnalyticsManager.sendEvent with one parameter).
+    static inline std::function<void(const std::string& name, const std::string& parameterName, const std::string& value)>
+        sendEvent;
+    // SDK manager: whether an app update is available; unset while the scene has no SDK manager.
+    static inline std::function<bool()> IsAppUpdateAvailable;
+    // Ads (MobileAdsManager.AdsRemoved).
+    static inline std::function<bool()> AdsRemoved;
+
     // UI animation: fade the object's group opacity from `from` to `to` over `duration` seconds.
     static inline std::function<void(engine::GameObject& target, float from, float to, float duration)> PlayOpacity;
 
