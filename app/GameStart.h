@@ -6,6 +6,10 @@ class World;
 #include <string>
 
 // What every run (windowed or headless) does before its first frame: the game-wide services,
-// then the first scene: the splash scene, which loads the main scene after its 3 s, or the scene
-// --scene names. Answers false when that scene cannot be loaded.
-bool startGame(engine::World& world, const std::string& scene);
+// then the first scene (the splash scene loads the main scene after its 3 s). Answers false when
+// that scene cannot be loaded.
+bool startGame(engine::World& world, const std::string& scene = "MainScene");
+
+// Whether `name` is a scene of the content folder (content/scenes/<name>.json); a name is letters,
+// digits and underscores only, so it never leaves that folder.
+bool sceneExists(const std::string& name);

@@ -11,7 +11,12 @@
 #include "engine/time/World.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
+#include "game/core/GameConstants.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/MobileAdsManager.h"
+#include "game/services/SDKManager.h"
+#include "game/ui/animation/UIAnimation.h"
+#include "game/ui/popups/PopupManager.h"
 
 namespace game {
 
@@ -74,12 +79,7 @@ engine::Routine LevelCompleteHandler::AnimateIn() {
     engine::GameObject* g = gameObject();
     engine::CanvasGroup* group = g->getComponent<engine::CanvasGroup>();
     if (!group) group = g->addComponent<engine::CanvasGroup>();
-    if (Links::PlayOpacity) {
-        Links::PlayOpacity(*g, group->alpha, 1.0f, fadeInAnimDuration);
-    } else {
-        engine::Tween::to<float>(engine::Ref<engine::Object>(g), [group] { return group->alpha; },
-                                 [group](float a) { group->alpha = a; }, 1.0f, fadeInAnimDuration);
-    }
+    UIAnimation::Alpha(*g, group->alpha, 1.0f, fadeInAnimDuration)->Play();
     co_await engine::WaitForSeconds(fadeInAnimDuration);
     group->interactable = true;
     group->blocksRaycasts = true;
@@ -111,22 +111,23 @@ engine::Routine LevelCompleteHandler::AnimateLevelComplete(int numCompleted, int
     show(btnUpdate.get(), false);
     show(btnRemoveAds.get(), false);
     const GameManager* manager = GameManager::InstanceIfExists();
+    const SDKManager* sdk = SDKManager::InstanceIfExists();
+    const MobileAdsManager* ads = MobileAdsManager::InstanceIfExists();
     bool showUpdate = false, showRemoveAds = false;
-    chooseButtons(static_cast<bool>(Links::IsAppUpdateAvailable), Links::ask(false, Links::IsAppUpdateAvailable),
-                  Links::ask(false, Links::AdsRemoved), manager ? manager->LastCompletedLevel : -1, showUpdate,
-                  showRemoveAds);
+    chooseButtons(sdk != nullptr, sdk && sdk->isAppUpdateAvailable, ads && ads->AdsRemoved(),
+                  manager ? manager->LastCompletedLevel : -1, showUpdate, showRemoveAds);
     show(btnUpdate.get(), showUpdate);
     show(btnRemoveAds.get(), showRemoveAds);
 }
 
 void LevelCompleteHandler::onRemoveAdsClicked() {
-    Links::call(Links::ShowPopup, std::string("store"));
-    Links::call(Links::sendEvent, std::string("remove_ads_clicked"), std::string("referrer_name"), std::string("level_end"));
-    Links::call(Links::sendEvent, std::string("store_opened"), std::string("referrer_name"), std::string("remove_ads"));
+    if (PopupManager* popups = PopupManager::Instance()) popups->Show(std::string(GameConstants::nameOf(GameConstants::PopupId::store)));
+    AnalyticsManager::sendEvent("remove_ads_clicked", "referrer_name", std::string("level_end"));
+    AnalyticsManager::sendEvent("store_opened", "referrer_name", std::string("remove_ads"));
 }
 
 void LevelCompleteHandler::onUpdateButtonClicked() {
-    Links::call(Links::sendEvent, std::string("update_button_clicked"), std::string("referrer_name"), std::string("android"));
+    AnalyticsManager::sendEvent("update_button_clicked", "referrer_name", std::string("android"));
     engine::App::openURL("market://details?id=" + appPackageId);
 }
 

@@ -70,9 +70,9 @@ void AutoplayBot::onStarted(EventParam&) {
 }
 
 void AutoplayBot::onCompleted(EventParam&) {
+    // The game's own verdict: the level completed, and the finish did not settle it as a soft fail.
     RootController* runner = session_.runner();
-    const bool success = runner && runner->GirlCount > RootController::kMaxJudgesOfSoftFail;
-    finishLevel(success ? "success" : "soft_fail");
+    finishLevel(runner && runner->softFail ? "soft_fail" : "success");
 }
 
 void AutoplayBot::onFailed(EventParam&) { finishLevel("failed"); }
@@ -177,10 +177,16 @@ int AutoplayBot::runCommandLine(int levels, std::FILE* out, const std::string& s
     HeadlessSession session;
     if (!session.start(scene)) return 1;
     AutoplayBot bot(session);
-    bot.play(levels, [out](const LevelReport& r) {
+    int played = 0;
+    bot.play(levels, [out, &played](const LevelReport& r) {
         std::fprintf(out, "%s\n", r.json().c_str());
         std::fflush(out);
+        ++played;
     });
+    if (played == 0) {
+        engine::Log::error("Autoplay played no level");
+        return 1;
+    }
     return 0;
 }
 

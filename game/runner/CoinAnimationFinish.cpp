@@ -12,7 +12,7 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelScreen.h"
-#include "game/core/Links.h"
+#include "game/economy/CoinAnimationManager.h"
 
 namespace game {
 
@@ -20,7 +20,6 @@ FD_COMPONENT(CoinAnimationFinish);
 
 void CoinAnimationFinish::visit(engine::Fields& f) {
     f("CoinTarget", CoinTarget);
-    f("coinsText", coinsText);
 }
 
 void CoinAnimationFinish::Awake() {
@@ -35,7 +34,6 @@ void CoinAnimationFinish::Awake() {
     _animator = getComponent<engine::Animator>();
     if (engine::Animator* a = _animator.get()) a->setEnabled(false);
     moveToButton();
-    if (GameManager* manager = GameManager::InstanceIfExists()) showCoins(manager->NumCoins);
 }
 
 void CoinAnimationFinish::OnEnable() {
@@ -59,7 +57,6 @@ void CoinAnimationFinish::Reset(EventParam&) {
     moveToButton();
     for (size_t i = 1; i < _coins.size(); ++i)
         if (engine::GameObject* coin = _coins[i].get()) coin->transform().setLocalPosition(engine::Vec3(0));
-    if (GameManager* manager = GameManager::InstanceIfExists()) showCoins(manager->NumCoins);
 }
 
 void CoinAnimationFinish::resCoins(engine::GameObject& tr, bool _boolean) {
@@ -68,8 +65,14 @@ void CoinAnimationFinish::resCoins(engine::GameObject& tr, bool _boolean) {
 }
 
 void CoinAnimationFinish::showCoins(int value) {
-    if (engine::Text* text = coinsText.get()) text->setText(std::to_string(value));
-    Links::call(Links::SetCoinsText, value);
+    if (CoinAnimationManager* counter = CoinAnimationManager::InstanceIfExists()) counter->SetCoinsText(value);
+}
+
+engine::RectTransform* CoinAnimationFinish::target() const {
+    if (engine::RectTransform* t = CoinTarget.get()) return t;
+    // Unset in content: the coin counter's icon.
+    CoinAnimationManager* counter = CoinAnimationManager::InstanceIfExists();
+    return counter ? counter->animateToMarker.get() : nullptr;
 }
 
 void CoinAnimationFinish::OnNextClicked() {
@@ -103,17 +106,17 @@ engine::Routine CoinAnimationFinish::SendCoins() {
         co_await engine::WaitForSeconds(kGapSeconds);
         if (i == 0) continue;
         engine::GameObject* coin = _coins[i].get();
-        engine::RectTransform* target = CoinTarget.get();
-        if (!coin || !target) continue;
+        engine::RectTransform* to = target();
+        if (!coin || !to) continue;
         engine::Ref<engine::GameObject> c(coin);
-        const int from = from_, to = to_;
-        engine::Tween::move(coin->transform(), target->transform().position(), kFlySeconds)->onComplete([me, c, flying, from, to] {
+        const int from = from_, total = to_;
+        engine::Tween::move(coin->transform(), to->transform().position(), kFlySeconds)->onComplete([me, c, flying, from, total] {
             CoinAnimationFinish* owner = me.get();
             engine::GameObject* landed = c.get();
             if (!owner || !landed) return;
             owner->resCoins(*landed, false);
             owner->landed_ = std::min(flying, owner->landed_ + 1);
-            owner->showCoins(from + static_cast<int>(static_cast<long long>(to - from) * owner->landed_ / flying));
+            owner->showCoins(from + static_cast<int>(static_cast<long long>(total - from) * owner->landed_ / flying));
         });
     }
 }

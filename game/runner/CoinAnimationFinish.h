@@ -25,9 +25,8 @@ public:
     static constexpr float kGapSeconds = 0.02f;
     static constexpr float kFlySeconds = 0.4f;
 
+    // Unset: the coin counter's icon.
     engine::Ref<engine::RectTransform> CoinTarget;
-    // The counter's number, counted up as the images land (also handed to the coin counter slot).
-    engine::Ref<engine::Text> coinsText;
     std::vector<engine::Ref<engine::GameObject>> _coins;
     engine::Ref<GameController> _controller;
     engine::Ref<engine::Button> _btnNextLevel;
@@ -48,6 +47,7 @@ private:
     engine::Routine SendCoins();
     void moveToButton();
     void showCoins(int value);
+    engine::RectTransform* target() const;
     int from_ = 0, to_ = 0, landed_ = 0;
 };
 
