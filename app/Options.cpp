@@ -51,7 +51,9 @@ int parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot-frame", screenshotFrame, "Frame to capture with --screenshot (at least 1)");
     cli.add_flag("--stats", o.stats, "Print frame CPU time and draw calls");
     cli.add_option("--dump-ui", o.dumpUi, "When the run ends, write every active UI element to FILE (JSON Lines)");
-    cli.add_option("--scene", o.scene, "Start this scene of content/scenes/ instead of MainScene (Toolbox: the mechanics)");
+    cli.add_option("--scene", o.scene,
+                   "Start this scene of content/scenes/ instead of the splash (MainScene: no splash; Toolbox: the mechanics)");
+    cli.add_flag("--dev", o.dev, "Development shortcuts: space completes a level, E plays the floating counter, start level and coins");
     cli.add_option("--consent-host", o.consentHost,
                    "Ad consent location service (https://HOST, or http://127.0.0.1:PORT for tests)");
     cli.add_option("--safe-area", o.safeArea, "Simulated device insets L,T,R,B in pixels of a 1080x1920 screen");

@@ -13,10 +13,12 @@ struct Options {
     std::string safeArea;
     // --consent-host: the ad consent location service (https, or plain http to 127.0.0.1 for tests).
     std::string consentHost;
-    // --scene: the scene of content/scenes/ to start.
-    std::string scene = "MainScene";
+    // --scene: the scene of content/scenes/ to start; the splash loads the main scene.
+    std::string scene = "Splash";
     uint64_t seed = 1;
     bool autoplay = false, fullscreen = false, stats = false;
+    // --dev: the development shortcuts and switches.
+    bool dev = false;
     int levels = 1;
     bool levelsGiven = false;
     long long screenshotFrame = 1;

@@ -51,7 +51,7 @@ int run(const Options& o) {
     if (o.autoplay) {
         engine::Random::seed(o.seed);
         if (!o.utc.empty()) engine::Clock::startAt(o.utc);
-        return game::AutoplayBot::runCommandLine(o.levels, stdout);
+        return game::AutoplayBot::runCommandLine(o.levels, stdout, o.scene);
     }
     return runHeadless(o);
 }
@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     if (int rc = parseOptions(argc, argv, o); rc >= 0) return rc;
 
     engine::App::setExecutablePath(argv[0]);
+    engine::App::setDevelopmentBuild(o.dev);
     if (!o.content.empty()) engine::App::setContentDir(o.content);
     if (!o.dataDir.empty()) engine::App::setPersistentDataPath(o.dataDir);
     if (!o.logFile.empty() && !engine::Log::setFile(o.logFile)) {

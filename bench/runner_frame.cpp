@@ -1,6 +1,10 @@
 // Frame cost of the runner gameplay, headless:
 //   BM_LevelWithFullStack  the real game (main scene, level template 1) once the bot has gathered
 //                          its stack and turned it into dresses: the frames from there on.
+//   BM_LevelWithCoinsAndHud the real game from its first drag: 600 frames of level 1 while the bot
+//                          gathers pieces and coins, with the pick-up texts, the progress bar and
+//                          the rest of the HUD; reports heap allocations a frame (goal: 0) and the
+//                          coins and pieces taken.
 //   BM_StressStack         500 stacked dresses following a head that is steered every frame, and
 //                          100 judges waiting ahead; with and without a camera drawing the frame
 //                          (the render frame is built headless too). Target: 0.2 ms a frame.
@@ -11,6 +15,8 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "game/core/LevelScreen.h"
+#include "support/CountingAllocator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/core/EventManager.h"
@@ -62,6 +68,43 @@ void BM_LevelWithFullStack(benchmark::State& state) {
     state.counters["dresses"] = runner->dresscount;
 }
 BENCHMARK(BM_LevelWithFullStack)->Iterations(240)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelWithCoinsAndHud(benchmark::State& state) {
+    quietLog();
+    engine::App::setPersistentDataPath(freshDataDir());
+    game::HeadlessSession session;
+    if (!session.loadMainScene()) {
+        state.SkipWithError("no main scene");
+        return;
+    }
+    game::AutoplayBot bot(session);
+    // Past the start: the runner has run for a second, the pools hold their first copies.
+    double startedAt = -1;
+    for (int guard = 0; guard < 60 * 30; ++guard) {
+        bot.step();
+        game::RootController* r = session.runner();
+        if (r && r->gameStarted && startedAt < 0) startedAt = session.gameTime();
+        if (startedAt >= 0 && session.gameTime() - startedAt > 1.0) break;
+    }
+    game::RootController* runner = session.runner();
+    if (!runner || !runner->gameStarted) {
+        state.SkipWithError("the runner never started");
+        return;
+    }
+    const int stackBefore = runner->CollectiblesParent->childCount();
+    long long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const long long before = g_allocations.load();
+        bot.step();
+        allocations += g_allocations.load() - before;
+        ++frames;
+    }
+    game::LevelScreen* level = session.level() ? session.level()->getComponent<game::LevelScreen>() : nullptr;
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["coins"] = level ? level->coinsEarned : 0;
+    state.counters["pieces"] = runner->CollectiblesParent ? runner->CollectiblesParent->childCount() - stackBefore : 0;
+}
+BENCHMARK(BM_LevelWithCoinsAndHud)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // A world with the event bus, the input receiver and a runner carrying `pieces` stacked dresses,
 // `judges` judges far ahead.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the level templates level01.json .. level12.json next to this script, and the stand-alone
-item and judge templates of content/runner/ (used by tests and benchmarks).
+item, judge and coin burst templates of content/runner/ (used by the levels, tests and benchmarks).
 
     python3 content/levels/make_levels.py
 
@@ -469,6 +469,68 @@ def build_level(number, plan):
     return level, dict(items=count, finish=finish, judges=plan["judges"], length=length)
 
 
+# ---------------------------------------------------------------- coins on the track
+#
+# Rows of coins along the lanes, between the fabric pieces of a lane, so a runner that gathers a
+# lane's pieces also takes its coins; later levels fill more of the gaps. The head of the stack is
+# on the player layer and collects them; each coin shrinks on its way to a point above the runner
+# and bursts there.
+
+PLAYER_LAYER = 10
+ENEMY_LAYER = 11
+COIN_DURATION = 0.4
+
+
+def coin_share(number):
+    """Share of the gaps between two pieces of one lane that hold a coin."""
+    return min(1.0, 0.35 + 0.06 * number)
+
+
+def coin(name, position, target):
+    return obj(name, position, (90, 0, 0), (0.7, 0.08, 0.7), tag="Coin", components=[
+        renderer("cylinder", "coin"),
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0, 0], "size": [1.4, 8.0, 1.4]},
+        {"type": "Coin3D", "coinValue": 1, "playerCollisionMask": 1 << PLAYER_LAYER,
+         "enemyCollisionMask": 1 << ENEMY_LAYER, "targetObject": target, "duration": COIN_DURATION,
+         "endParticle": {"template": "runner/coin_burst"}},
+        {"type": "SimpleRotator", "speedX": 0, "speedY": 0, "speedZ": 180},
+    ])
+
+
+def child(o, name):
+    return next(c for c in o.get("children", []) if c["name"] == name)
+
+
+def add_coins(level, number):
+    """Adds the coin rows, the coins' target above the runner, and puts the head on the player layer."""
+    name = level["name"]
+    rng = random.Random(5000 + number)
+    runner = child(level, "Runner")
+    head = child(child(runner, "Stack"), "Head")
+    head["layer"] = PLAYER_LAYER
+    runner["children"].append(obj("CoinTarget", (0, 3.2, 1.5)))
+    target = name + "/Runner/CoinTarget"
+    pieces = sorted((p["position"][0], p["position"][2]) for p in child(level, "Items")["children"])
+    coins = []
+    for (x0, z0), (x1, z1) in zip(pieces, pieces[1:]):
+        if x0 == x1 and 0 < z1 - z0 <= 3.01 and rng.random() < coin_share(number):
+            coins.append(coin("Coin%02d" % (len(coins) + 1), (x0, 0.8, (z0 + z1) / 2), target))
+    level["children"].append(obj("Coins", children=coins))
+    return len(coins)
+
+
+def coin_burst():
+    """The burst a coin leaves at its target: sparks and a golden flash that swells and vanishes."""
+    return obj("CoinBurst", components=[
+        {"type": "ParticleSystem", "duration": 0.3, "looping": False, "playOnAwake": True,
+         "startLifetime": [0.2, 0.4], "startSpeed": [2, 4], "startSize": [0.1, 0.2], "startColor": "#FFD54A",
+         "rateOverTime": 0, "bursts": [{"time": 0, "count": 12}], "shape": "Sphere", "radius": 0.2},
+    ], children=[
+        obj("Flash", scale=(0.5, 0.5, 0.5), components=[
+            renderer("sphere", "coin"), {"type": "Animator", "controller": "CoinBurst"}]),
+    ])
+
+
 def write(path, root):
     with open(path, "w") as out:
         out.write('{"objects": [\n')
@@ -479,13 +541,15 @@ def write(path, root):
 def main():
     for i, plan in enumerate(PLANS, start=1):
         level, info = build_level(i, plan)
+        coins = add_coins(level, i)
         write(os.path.join(HERE, "level%02d.json" % i), level)
-        print("level%02d: %d pieces, finish at %.0f, %d judges" % (i, info["items"], info["finish"], info["judges"]))
+        print("level%02d: %d pieces, %d coins, finish at %.0f, %d judges" % (i, info["items"], coins, info["finish"], info["judges"]))
     # Stand-alone templates: references point inside themselves; code sets the runner.
     rng = random.Random(7)
     piece = fabric_piece("Fabric", "Fabric", None, None, (0, 0, 0))
     write(os.path.join(RUNNER, "fabric.json"), piece)
     write(os.path.join(RUNNER, "judge.json"), judge("Judge", "Judge", None, (0, 0, 0), (0, 0, 0), rng))
+    write(os.path.join(RUNNER, "coin_burst.json"), coin_burst())
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ struct AppState {
     std::string dataPath, contentDir, exePath, lastURL;
     bool headless = true;
     bool opener = true;
+    bool development = false;
 };
 AppState& st() {
     static AppState s;
@@ -26,7 +27,8 @@ AppState& st() {
 }  // namespace
 
 std::string App::version() { return FD_VERSION; }
-bool App::isDevelopmentBuild() { return FD_DEVELOPMENT_BUILD; }
+bool App::isDevelopmentBuild() { return st().development; }
+void App::setDevelopmentBuild(bool on) { st().development = on; }
 bool App::isHeadless() { return st().headless; }
 void App::setHeadless(bool on) { st().headless = on; }
 

@@ -9,7 +9,9 @@ class App {
 public:
     static std::string productName() { return "Fabric Dash"; }
     static std::string version();
+    // Development shortcuts and switches: on only for a run started with --dev.
     static bool isDevelopmentBuild();
+    static void setDevelopmentBuild(bool on);
     static bool isHeadless();
     static void setHeadless(bool on);
 

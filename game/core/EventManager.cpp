@@ -22,6 +22,10 @@ EventManager* EventManager::instance() {
     return found;
 }
 
+bool EventManager::exists() {
+    return eventManager.get() || (engine::World::exists() && engine::World::current().findObjectOfType<EventManager>());
+}
+
 void EventManager::StartListening(std::string_view eventName, EventListener listener) {
     EventManager* bus = instance();
     if (!bus) return;

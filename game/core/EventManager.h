@@ -39,6 +39,8 @@ public:
 
     // The bus of the running scene, or none (after logging the error) when the scene has none.
     static EventManager* instance();
+    // Whether the running scene has a bus, without the error line instance() writes when not.
+    static bool exists();
     void Init() {}
 
 private:

@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
+#include "game/core/GameManager.h"
 #include "game/core/Links.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/MainCamera.h"
@@ -28,6 +29,7 @@ const bool linked = [] {
 
 void LevelScreen::visit(engine::Fields& f) {
     f("coins", coins);
+    f("coinsEarned", coinsEarned);
     f("health", health);
     f("score", score);
     f("requiredScores", requiredScores);
@@ -160,10 +162,20 @@ void LevelScreen::OnObjectiveFailed(EventParam&) {
 void LevelScreen::OnCollectibleEarned(EventParam& param) {
     onCollectibleEarned.invoke();
     coins += param.paramInt;
+    if (!isEnded) coinsEarned += param.paramInt;
+}
+
+void LevelScreen::PayEarnedCoins() {
+    if (coinsPaid) return;
+    coinsPaid = true;
+    if (coinsEarned <= 0) return;
+    // Saved and reported by the manager; the counter counts up when the coins fly to it.
+    if (GameManager* manager = GameManager::InstanceIfExists()) manager->AddCoins(coinsEarned, false, "level_coins");
 }
 
 void LevelScreen::OnWin(EventParam&) {
     isEnded = true;
+    PayEarnedCoins();
     ShowWinCam();
     onWin.invoke();
     onEnd.invoke();

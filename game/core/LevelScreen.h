@@ -23,6 +23,9 @@ namespace game {
 class LevelScreen : public engine::Component {
 public:
     int coins = 100;
+    // Coins picked up in this level, paid into the player's balance once, when it completes.
+    int coinsEarned = 0;
+    bool coinsPaid = false;
     float health = 3;
     float score = 0;
     float requiredScores = 1;
@@ -48,6 +51,8 @@ public:
     bool CanLose() const { return health <= 0; }
     bool isLevelEnd() const { return isEnded; }
     int GetCoins() const { return coins; }
+    // The earned coins into GameManager's balance (once; the counter shows them as they land).
+    void PayEarnedCoins();
     void AddScore(int add) { score += static_cast<float>(add); }
 
     void ShowStartCam();

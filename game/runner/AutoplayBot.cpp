@@ -7,6 +7,7 @@
 #include "game/core/GameConstants.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelScreen.h"
 #include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/HeadlessSession.h"
 #include "game/runner/RootController.h"
@@ -83,6 +84,8 @@ void AutoplayBot::finishLevel(const std::string& result) {
     current_.result = result;
     current_.judges = runner ? runner->GirlCount : 0;
     current_.knockedOff = knocked_;
+    if (engine::GameObject* level = session_.level())
+        if (LevelScreen* screen = level->getComponent<LevelScreen>()) current_.coins = screen->coinsEarned;
     current_.seconds = session_.gameTime() - startedAt_;
     reports_.push_back(current_);
     pilot_.release();
@@ -122,10 +125,11 @@ void AutoplayBot::advanceAfterEnd() {
     const double now = session_.gameTime();
     if (tappedAt_ < 0) {
         if (now - endedAt_ < 1.0) return;
-        // The next-level button, as a player presses it; without one the game is asked directly.
+        // The next-level button, as a player presses it, once the level-complete panel offers it
+        // (about 3 s after the end); without one the game is asked directly.
         if (tapNextButton()) {
             tappedAt_ = now;
-        } else if (now - endedAt_ > 2.5) {
+        } else if (now - endedAt_ > 6.0) {
             if (GameManager* manager = GameManager::Instance()) manager->StartNextLevel();
             tappedAt_ = now;
         }
@@ -169,9 +173,9 @@ std::vector<LevelReport> AutoplayBot::play(int levels, const std::function<void(
     return {reports_.begin() + static_cast<std::ptrdiff_t>(first), reports_.end()};
 }
 
-int AutoplayBot::runCommandLine(int levels, std::FILE* out) {
+int AutoplayBot::runCommandLine(int levels, std::FILE* out, const std::string& scene) {
     HeadlessSession session;
-    if (!session.loadMainScene()) return 1;
+    if (!session.start(scene)) return 1;
     AutoplayBot bot(session);
     int played = 0;
     bot.play(levels, [out, &played](const LevelReport& r) {

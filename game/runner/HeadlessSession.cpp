@@ -19,11 +19,11 @@ HeadlessSession::~HeadlessSession() {
     if (world_) world_->applicationQuit();
 }
 
-bool HeadlessSession::loadMainScene() {
-    // As every run of the game starts: the game-wide services, then the main scene.
+bool HeadlessSession::start(const std::string& scene) {
+    // As every run of the game starts: the game-wide services, then the first scene.
     DispatcherHelper::CreateInstance();
     engine::Localization::loadChosenLanguage();
-    return world_->scenes.loadScene("MainScene");
+    return world_->scenes.loadScene(scene);
 }
 
 void HeadlessSession::frame() { world_->frame(kFrameTime); }

@@ -4,6 +4,7 @@
 // the level being played. Tests, the autoplay bot and benchmarks drive the real game through it.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/math/Math.h"
 #include "engine/time/World.h"
@@ -24,8 +25,11 @@ public:
 
     engine::World& world() { return *world_; }
 
-    // Loads "MainScene" (answers false when it cannot be loaded).
-    bool loadMainScene();
+    // Starts the game on `scene` (the splash scene loads the main scene after 3 s of game time);
+    // answers false when it cannot be loaded.
+    bool start(const std::string& scene);
+    // Starts straight on "MainScene", as `--scene MainScene` does.
+    bool loadMainScene() { return start("MainScene"); }
     void frame();
     void frames(int n);
     // Runs frames until `done` answers true or `seconds` of game time have passed; answers done().

@@ -95,6 +95,9 @@ TEST(MainScene, AFreshPlayerGetsTheFirstLevelAndASecondRunKeepsTheProgress) {
         // Finish the level and take the next-level button.
         game::EventManager::TriggerEvent(game::GameConstants::LEVEL_EVENTS::LEVEL_COMPLETED, game::EventParam());
         engine::GameObject* next = run.world.find("HUD/BtnNextLevel");
+        // The level-complete panel offers it once revealed (2 s), faded in and its bar filled.
+        EXPECT_FALSE(next->activeSelf());
+        run.frames(120 + 18 + 36 + 4);
         ASSERT_TRUE(next->activeSelf());
         next->getComponent<engine::Button>()->press();
         run.frames(31);

@@ -21,6 +21,9 @@ struct CoinRun {
         game::DispatcherHelper::CreateInstance();
         EXPECT_TRUE(world.scenes.loadScene("MainScene"));
         world.frame(1.0f / 60.0f);
+        // The flights draw their spread from the game's randomness: the same draws whatever the
+        // scene drew while it came up.
+        engine::Random::seed(1);
     }
     ~CoinRun() { world.applicationQuit(); }
     game::CoinAnimationManager& coins() { return *game::CoinAnimationManager::Instance(); }

@@ -116,7 +116,8 @@ TEST(Scenario, TheCommandLineBotPlaysOnFromTheSavedProgress) {
     DataDir data(2);  // levels 1 to 3 are done
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    ASSERT_EQ(game::AutoplayBot::runCommandLine(2, out), 0);
+    // As `fabricdash --autoplay` starts: on the splash scene, which loads the main scene.
+    ASSERT_EQ(game::AutoplayBot::runCommandLine(2, out, "Splash"), 0);
     std::rewind(out);
     std::vector<std::string> lines;
     char buf[512];
@@ -125,14 +126,19 @@ TEST(Scenario, TheCommandLineBotPlaysOnFromTheSavedProgress) {
     ASSERT_EQ(lines.size(), 2u);
     const std::regex shape(
         R"re(\{"level":(\d+),"template":(\d+),"result":"(success|soft_fail|failed)","judges":\d+,"stack_at_finish":\d+,)re"
-        R"re("dresses_at_finish":\d+,"knocked_off":\d+,"seconds":\d+\.\d\d\}\n)re");
+        R"re("dresses_at_finish":\d+,"knocked_off":\d+,"coins":(\d+),"seconds":\d+\.\d\d\}\n)re");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(lines[0], m, shape)) << lines[0];
     EXPECT_EQ(m[1], "4");
     EXPECT_EQ(m[2], "3");
     EXPECT_EQ(m[3], "success");
+    int earned = std::stoi(m[4]);
+    EXPECT_GT(earned, 0);  // the bot's lanes carry coins
     ASSERT_TRUE(std::regex_match(lines[1], m, shape)) << lines[1];
     EXPECT_EQ(m[1], "5");
+    if (m[3] != "failed") earned += std::stoi(m[4]);
+    // Coins picked up are paid once per completed level.
+    EXPECT_NE(data.save().find("\"num_coins\":" + std::to_string(100 + earned)), std::string::npos) << data.save();
     // The progress was kept: two more levels completed.
     EXPECT_NE(data.save().find("\"last_level_completed\":4"), std::string::npos) << data.save();
 }

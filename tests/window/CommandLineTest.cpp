@@ -119,7 +119,7 @@ TEST(CommandLine, ARunWhoseSaveCouldNotBeWrittenFails) {
     none.rlim_cur = 0;
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &none);
-    AppRun run = runApp(withData({"--headless", "--frames", "30"}, dir.path / "data"), {}, 120);
+    AppRun run = runApp(withData({"--scene", "MainScene", "--headless", "--frames", "30"}, dir.path / "data"), {}, 120);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(run.exitCode, 5) << run.output;

@@ -117,7 +117,7 @@ TEST(MainSceneScreenshot, InAWindowOnAVirtualDisplay) {
     }
     TempDir dir("fd_window_shot");
     std::string png = (dir.path / "window.png").string();
-    AppRun run = runApp({"--window", "540x960", "--screenshot", png, "--screenshot-frame", std::to_string(kFrame),
+    AppRun run = runApp({"--scene", "MainScene", "--window", "540x960", "--screenshot", png, "--screenshot-frame", std::to_string(kFrame),
                          "--data-dir", (dir.path / "data").string(), "--content", App::contentDir()},
                         {"DISPLAY=" + display}, 180);
     ASSERT_FALSE(run.timedOut) << run.output;
@@ -133,7 +133,7 @@ TEST(MainSceneScreenshot, HeadlessOffscreen) {
     TempDir dir("fd_headless_shot");
     std::string png = (dir.path / "headless.png").string();
     std::vector<std::string> env;
-    AppRun run = runApp({"--headless", "--screenshot", png, "--screenshot-frame", std::to_string(kFrame), "--data-dir",
+    AppRun run = runApp({"--scene", "MainScene", "--headless", "--screenshot", png, "--screenshot-frame", std::to_string(kFrame), "--data-dir",
                          (dir.path / "data").string(), "--content", App::contentDir()},
                         env, 180);
     ASSERT_FALSE(run.timedOut) << run.output;

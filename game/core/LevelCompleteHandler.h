@@ -1,0 +1,54 @@
+#pragma once
+// The level-complete panel: fades in, fills the reward bar from (n - 1) / total to n / total, then
+// offers the next-level button and, by the game's state, the update button (the app's store page)
+// or the remove-ads button (the store popup).
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class LevelCompleteHandler : public engine::Component {
+public:
+    engine::Ref<engine::Text> nextLevelText;
+    engine::Ref<engine::Text> rewardProgressText;
+    engine::Ref<engine::Slider> rewardProgressSlider;
+    engine::Ref<engine::GameObject> coinContainer;
+    engine::Ref<engine::RectTransform> coinMarker;
+    engine::Ref<engine::Text> coinAmountText;
+    float fadeInAnimDuration = 0.3f;
+    float progressBarAnimDuration = 0.6f;
+    // Unset: the level controller's next-level button.
+    engine::Ref<engine::Button> btnNextLevel;
+    engine::Ref<engine::Button> btnUpdate;
+    engine::Ref<engine::Button> btnRemoveAds;
+    // The app's package id in the store link "market://details?id=<id>".
+    std::string appPackageId = "com.fabricdash.game";
+
+    void Hide();
+    engine::Routine AnimateIn();
+    engine::Routine AnimateLevelComplete(int numCompleted, int total);
+    void ShowLevelComplete(int completedLevelNumber, bool nextLevelCompleted) {}
+    void onUpdateButtonClicked();
+    void onRemoveAdsClicked();
+    // Which of the update and remove-ads buttons the end of the reveal shows.
+    static void chooseButtons(bool sdkManagerExists, bool updateAvailable, bool adsRemoved, int lastCompletedLevel,
+                              bool& showUpdate, bool& showRemoveAds);
+
+    void visit(engine::Fields& f) override;
+    void Start() override;
+
+private:
+    void setGroup(float alpha, bool live);
+    engine::Button* nextButton() const;
+    static void show(engine::Button* b, bool on);
+};
+
+}  // namespace game

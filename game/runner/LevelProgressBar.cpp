@@ -1,0 +1,65 @@
+#include "game/runner/LevelProgressBar.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/time/World.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConstants.h"
+#include "game/core/GameController.h"
+#include "game/runner/RootController.h"
+
+namespace game {
+
+FD_COMPONENT(LevelProgressBar);
+
+void LevelProgressBar::visit(engine::Fields& f) { f("bar", bar); }
+
+void LevelProgressBar::OnEnable() {
+    EventManager::StartListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &LevelProgressBar::onLevelStarted);
+}
+
+void LevelProgressBar::OnDisable() {
+    EventManager::StopListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &LevelProgressBar::onLevelStarted);
+}
+
+void LevelProgressBar::onLevelStarted(EventParam&) {
+    runner_ = nullptr;
+    finish_ = nullptr;
+    GameController* controller = engine::World::current().findObjectOfType<GameController>();
+    engine::GameObject* level = controller ? controller->currentLevelScreen.get() : nullptr;
+    if (level) {
+        runner_ = level->getComponentInChildren<RootController>();
+        finish_ = level->find("FinishLine");
+    }
+    if (RootController* r = runner_.get()) startZ_ = r->transform().position().z;
+    if (ProgressContainer* b = bar.get()) {
+        b->stopAllRoutines();
+        b->Restart();
+        b->updateProgress(0);
+    }
+    counting_ = false;
+}
+
+float LevelProgressBar::share() const {
+    const RootController* r = runner_.get();
+    const engine::GameObject* line = finish_.get();
+    if (!r || !line) return 0;
+    const float length = line->transform().position().z - startZ_;
+    if (length <= 0) return 1;
+    return engine::math::clamp01((r->transform().position().z - startZ_) / length);
+}
+
+void LevelProgressBar::Update() {
+    ProgressContainer* b = bar.get();
+    if (!b || counting_ || !runner_) return;
+    const float now = share();
+    if (now < b->currentProgress + ProgressContainer::kStep && now < 1) return;
+    if (now <= b->currentProgress) return;
+    counting_ = true;
+    engine::Ref<LevelProgressBar> self(this);
+    b->updateProgress(now, [self] {
+        if (LevelProgressBar* me = self.get()) me->counting_ = false;
+    });
+}
+
+}  // namespace game

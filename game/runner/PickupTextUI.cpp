@@ -1,0 +1,49 @@
+#include "game/runner/PickupTextUI.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConstants.h"
+
+namespace game {
+
+FD_COMPONENT(PickupTextUI);
+
+void PickupTextUI::visit(engine::Fields& f) { f("poolSize", poolSize); }
+
+void PickupTextUI::Awake() {
+    engine::GameObject* self = gameObject();
+    pickupTextTemplate = self->childCount() > 0 ? self->child(0) : nullptr;
+    if (engine::GameObject* t = pickupTextTemplate.get()) {
+        t->setActive(false);  // the template itself is never shown
+        pool_ = std::make_unique<ObjectPool>(t, poolSize, self);
+    }
+}
+
+void PickupTextUI::OnEnable() {
+    EventManager::StartListening(GameConstants::GameEvents::COLLECTIBLE_PICKUP, this, &PickupTextUI::CollectPickups);
+}
+
+void PickupTextUI::OnDisable() {
+    EventManager::StopListening(GameConstants::GameEvents::COLLECTIBLE_PICKUP, this, &PickupTextUI::CollectPickups);
+}
+
+void PickupTextUI::CollectPickups(EventParam&) { startRoutine(CreateTextFeedBack()); }
+
+engine::Routine PickupTextUI::CreateTextFeedBack() {
+    engine::GameObject* original = pickupTextTemplate.get();
+    if (!original || !pool_) co_return;
+    engine::GameObject* copy = pool_->GetObject(gameObject());
+    if (!copy) co_return;
+    copy->transform().setLocalPosition(original->transform().localPosition());
+    copy->transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
+    engine::Ref<engine::GameObject> shown(copy);
+    co_await engine::WaitForSeconds(kShownSeconds);
+    if (engine::GameObject* c = shown.get()) pool_->ReturnObjectToPool(*c);
+}
+
+int PickupTextUI::shownCount() const {
+    return pool_ ? pool_->size() - pool_->waiting() : 0;
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// A short-lived text at every pick-up ("+1"): a copy of the template (this object's first child)
+// shown at the template's place for 0.5 s. Copies come from a pool, so pick-ups make no new
+// objects once the pool holds as many copies as overlap.
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
+#include "game/core/EventParam.h"
+#include "game/pooling/ObjectPool.h"
+
+namespace game {
+
+class PickupTextUI : public engine::Component {
+public:
+    static constexpr float kShownSeconds = 0.5f;
+
+    engine::Ref<engine::GameObject> pickupTextTemplate;
+    // Copies made up front; the pool grows past it when more overlap.
+    int poolSize = 4;
+
+    void CollectPickups(EventParam& param);
+    engine::Routine CreateTextFeedBack();
+    int shownCount() const;
+
+    void visit(engine::Fields& f) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::unique_ptr<ObjectPool> pool_;
+};
+
+}  // namespace game
