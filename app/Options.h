@@ -5,7 +5,7 @@
 
 struct Options {
     bool headless = false;
-    long long frames = 0;
+    long long frames = 0;  // 0: not given
     std::string input, dataDir, utc, logFile, content, screenshot, window = "540x960";
     // --dump-ui: the UI written as JSON Lines when the run ends.
     std::string dumpUi;
@@ -14,6 +14,10 @@ struct Options {
     uint64_t seed = 1;
     bool autoplay = false, fullscreen = false, stats = false;
     int levels = 1;
+    bool levelsGiven = false;
     long long screenshotFrame = 1;
 };
 
+// Parses the command line into `o`. Answers -1 when the run should go on, otherwise the exit code
+// to stop with (0 after --help; 2 after a value the game cannot use, with the reason on stderr).
+int parseOptions(int argc, char** argv, Options& o);

@@ -32,6 +32,13 @@ const bool operations = [] {
     });
     return true;
 }();
+
+const bool linked = [] {
+    Links::ShowPopup = [](const std::string& id, PopupData data) {
+        if (PopupManager* m = PopupManager::Instance()) m->Show(id, std::move(data));
+    };
+    return true;
+}();
 }  // namespace
 
 void PopupInfo::visit(engine::Fields& f) {
