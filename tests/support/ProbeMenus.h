@@ -52,7 +52,8 @@ struct ProbeMenus {
                       {"children", buttons}}}}}}}};
     }
 
-    ProbeMenus() {
+    // `swipeSeconds`: how long the probe screen takes to swipe in or out.
+    explicit ProbeMenus(float swipeSeconds = 0.4f) {
         static std::atomic<int> counter{0};
         dir = (std::filesystem::temp_directory_path() / ("fd-probe-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))).string();
         previous = engine::App::contentDir();
@@ -66,7 +67,7 @@ struct ProbeMenus {
         write(dir + "/ui/popups/ProbeA.json", popup("ProbeA", {close, openB}));
         write(dir + "/ui/popups/ProbeB.json", popup("ProbeB", {close}));
 
-        engine::Json swipe = {{"animate", true}, {"animationType", "Swipe"}, {"animationDuration", 0.4}, {"animationStyle", "EaseOut"}};
+        engine::Json swipe = {{"animate", true}, {"animationType", "Swipe"}, {"animationDuration", swipeSeconds}, {"animationStyle", "EaseOut"}};
         write(dir + "/ui/screens/ProbeScreen.json",
               {{"objects",
                 {{{"name", "Probe"},

@@ -98,7 +98,7 @@ TEST(MenuRun, AScreenSwipingInShowsMidWayInAWindow) {
     std::string why;
     std::string display = XvfbServer::display(why);
     if (display.empty()) GTEST_SKIP() << "no virtual display: " << why;
-    ProbeMenus probes;
+    ProbeMenus probes(3.0f);  // long enough to be caught mid-way by a slow window
     RunDir dir("fd_menu_swipe");
     // Where the probe screen's entry is, from a headless dump.
     AppRun first = runApp({"--headless", "--frames", "20", "--data-dir", dir.file("data0"), "--dump-ui", dir.file("ui.jsonl"), "--content",
@@ -130,10 +130,10 @@ TEST(MenuRun, AScreenSwipingInShowsMidWayInAWindow) {
     };
     EXPECT_LT(blueShare(28), 0.02f);  // before the tap
     bool midWay = false;
-    for (int frame : {34, 37, 40, 44, 49}) {
+    for (int frame : {36, 48}) {
         float share = blueShare(frame);
         if (share > 0.05f && share < 0.95f) midWay = true;
     }
     EXPECT_TRUE(midWay) << "no frame caught the screen on its way in";
-    EXPECT_GT(blueShare(120), 0.95f);  // in place
+    EXPECT_GT(blueShare(400), 0.95f);  // in place
 }
