@@ -5,7 +5,7 @@
 #include "engine/content/Fields.h"
 #include "engine/platform/Log.h"
 #include "game/core/EventManager.h"
-#include "game/core/Links.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/ui/popups/Popup.h"
 
 namespace game {
@@ -30,13 +30,6 @@ const bool operations = [] {
         if (PopupManager* m = PopupManager::Instance(); m && !args.empty() && args[0].is_string())
             m->SendEventFromTopbar(args[0].get<std::string>());
     });
-    return true;
-}();
-
-const bool linked = [] {
-    Links::ShowPopup = [](const std::string& id, PopupData data) {
-        if (PopupManager* m = PopupManager::Instance()) m->Show(id, std::move(data));
-    };
     return true;
 }();
 }  // namespace
@@ -118,7 +111,7 @@ void PopupManager::OnPopupHiding(Popup& popup) {
 }
 
 void PopupManager::SendEventFromTopbar(const std::string& eventName) {
-    Links::call(Links::SendEventWithParameter, eventName, std::string("referrer_name"), std::string("topBar"));
+    AnalyticsManager::sendEvent(eventName, AnalyticsManager::nameOf(AnalyticsManager::ParamName::referrer_name), "topBar");
 }
 
 }  // namespace game
