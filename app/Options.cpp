@@ -97,6 +97,7 @@ int parseOptions(int argc, char** argv, Options& o) {
     if (o.autoplay) {
         if (!frames.empty()) return refuse("--frames has no effect with --autoplay: the bot plays whole levels (use --levels)");
         if (!o.input.empty()) return refuse("--input has no effect with --autoplay: the bot steers itself");
+        if (!o.dumpUi.empty()) return refuse("--dump-ui has no effect with --autoplay: the bot's runs show no menus to dump");
     } else if (o.levelsGiven) {
         return refuse("--levels only counts levels of --autoplay");
     }

@@ -26,10 +26,7 @@ bool parseSafeArea(const std::string& text, engine::Vec4& insets) {
 int UiOptions::apply(const Options& o, engine::InputState& input) {
     if (!o.safeArea.empty()) {
         engine::Vec4 insets;
-        if (!parseSafeArea(o.safeArea, insets)) {
-            std::fprintf(stderr, "--safe-area expects L,T,R,B: four insets in pixels of a 1080x1920 screen, like 0,120,0,60\n");
-            return 2;
-        }
+        if (!parseSafeArea(o.safeArea, insets)) return 2;  // refused with its reason by the parser already
         input.safeInsets = insets;
     }
     input.setScreenSize(input.screenSize);

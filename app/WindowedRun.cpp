@@ -5,6 +5,7 @@
 #include "app/UiOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
+#include "engine/input/InputScript.h"
 #include "engine/window/EventPump.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/Window.h"
@@ -31,6 +32,12 @@ int runWindowed(const Options& o) {
     // Sound in a window; without a device the game stays silent (the audio system says so).
     world.system<engine::AudioSystem>().useDevice();
     if (int rc = UiOptions::apply(o, world.input)) return rc;
+    // A script drives a window too (screenshots of menus mid-transition); the player's input adds to it.
+    engine::InputScript script;
+    if (std::string error; !o.input.empty() && !script.load(o.input, error)) {
+        engine::Log::error(error);
+        return 2;
+    }
     engine::EventPump pump(window.get());
     pump.updateSizes(world);
     engine::FramePacer pacer;
@@ -46,6 +53,7 @@ int runWindowed(const Options& o) {
             pacer.resume();
             continue;
         }
+        script.feed(world.time.frameCount + 1, world.input);
         float dt = pacer.beginFrame(world.time.targetFrameRate);
         bool more = presenter.frame(world, dt);
         if (!more) break;

@@ -71,7 +71,7 @@ void InputScript::feed(long long frame, InputState& input) {
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const Event& e = events_[next_++];
         if (e.isKey) input.queueKey(e.key, e.down);
-        else input.queuePointer(e.pointer, e.position);
+        else input.queuePointer(e.pointer, e.position * (input.screenSize / Vec2(1080, 1920)));  // to the screen's pixels
     }
 }
 

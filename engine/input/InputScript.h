@@ -1,8 +1,8 @@
 #pragma once
-// Scripted input for headless runs: a JSON Lines file, one event a line:
+// Scripted input (headless runs, and windowed ones for screenshots): a JSON Lines file, one event a line:
 //   {"frame": 12, "pointer": "down", "x": 540, "y": 400}
 //   {"frame": 40, "key": "space", "action": "down"}
-// Coordinates are pixels of the 1080x1920 screen, origin bottom-left.
+// Coordinates are pixels of the 1080x1920 screen, origin bottom-left; other screen sizes scale them.
 #include <string>
 #include <vector>
 

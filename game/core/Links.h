@@ -47,10 +47,6 @@ struct Links {
     static inline std::function<void(int amount)> sendEarnCoinEvent;
     static inline std::function<void(const std::string& itemName, int amount)> sendSpentCoinEvent;
     static inline std::function<void(int levelId)> sendLevelStartEvent;
-    // An analytics event with one text parameter (popups' top-bar buttons), and the screen shown.
-    static inline std::function<void(const std::string& eventName, const std::string& paramName, const std::string& paramValue)>
-        SendEventWithParameter;
-    static inline std::function<void(const std::string& screenName, const std::string& screenClass)> SetCurrentScreen;
 
     // Screens (ScreenManager): re-initialise, and the screen-switch notification by owner.
     static inline std::function<void()> initializeScreens;

@@ -5,7 +5,7 @@
 #include "engine/content/Fields.h"
 #include "engine/platform/Log.h"
 #include "game/core/EventManager.h"
-#include "game/core/Links.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/ui/popups/Popup.h"
 
 namespace game {
@@ -111,7 +111,7 @@ void PopupManager::OnPopupHiding(Popup& popup) {
 }
 
 void PopupManager::SendEventFromTopbar(const std::string& eventName) {
-    Links::call(Links::SendEventWithParameter, eventName, std::string("referrer_name"), std::string("topBar"));
+    AnalyticsManager::sendEvent(eventName, AnalyticsManager::nameOf(AnalyticsManager::ParamName::referrer_name), "topBar");
 }
 
 }  // namespace game

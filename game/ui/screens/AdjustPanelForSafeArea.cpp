@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "game/services/MobileAdsManager.h"
 
 namespace game {
 
@@ -13,7 +14,26 @@ FD_COMPONENT(AdjustPanelForSafeArea);
 
 void AdjustPanelForSafeArea::visit(engine::Fields& f) { f("adjustForBannerAd", adjustForBannerAd); }
 
-void AdjustPanelForSafeArea::Start() { AdjustForSafeArea(); }
+void AdjustPanelForSafeArea::Start() {
+    AdjustForSafeArea();
+    MobileAdsManager* ads = MobileAdsManager::InstanceIfExists();
+    if (!ads) return;
+    ads_ = ads;
+    adsRemovedHandler_ = ads->OnAdsRemoved.add([this] { AdjustForSafeArea(); });
+    if (!ads->IsInitialized())
+        adsInitializedHandler_ = ads->OnInitialized.add([this] {
+            if (MobileAdsManager* m = ads_.get()) m->OnInitialized.remove(adsInitializedHandler_);
+            adsInitializedHandler_ = 0;
+            AdjustForSafeArea();
+        });
+}
+
+void AdjustPanelForSafeArea::OnDestroy() {
+    MobileAdsManager* ads = ads_.get();
+    if (!ads) return;
+    if (adsRemovedHandler_) ads->OnAdsRemoved.remove(adsRemovedHandler_);
+    if (adsInitializedHandler_) ads->OnInitialized.remove(adsInitializedHandler_);
+}
 
 void AdjustPanelForSafeArea::AdjustForSafeArea() {
     engine::RectTransform* rt = RectT();

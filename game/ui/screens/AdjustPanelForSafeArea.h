@@ -2,9 +2,12 @@
 // Fits its element between the top and bottom of the device's safe area (notches, rounded corners,
 // the home indicator): the top offset keeps clear of the area above the safe rectangle, the bottom
 // offset of the area below it; the horizontal offsets stay.
+#include "engine/scene/Ref.h"
 #include "game/ui/animation/UIElementBase.h"
 
 namespace game {
+
+class MobileAdsManager;
 
 class AdjustPanelForSafeArea : public UIElementBase {
 public:
@@ -12,8 +15,16 @@ public:
 
     void AdjustForSafeArea();
 
+    // Fits at start, and again when the ad service has initialised or ads were removed (a banner's
+    // place changes).
     void Start() override;
+    void OnDestroy() override;
     void visit(engine::Fields& f) override;
+
+private:
+    engine::Ref<MobileAdsManager> ads_;
+    int adsRemovedHandler_ = 0;
+    int adsInitializedHandler_ = 0;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Links.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/screens/Screen.h"
 
@@ -92,7 +93,7 @@ void ScreenManager::Show(const std::string& screenId) {
 
 void ScreenManager::Show(const std::string& screenId, bool back, bool immediate) {
     engine::Log::info("[ScreenController] Showing screen " + screenId);
-    Links::call(Links::SetCurrentScreen, screenId, "class_" + screenId);
+    AnalyticsManager::setCurrentScreen(screenId, "class_" + screenId);
     Screen* next = GetScreenById(screenId);
     if (!next) {
         engine::Log::error("[ScreenTransitionController] No Screen exists with the id " + screenId);
