@@ -6,7 +6,7 @@
 struct Options {
     bool headless = false;
     long long frames = 0;
-    std::string input, dataDir, utc, logFile, content, screenshot, window = "540x960";
+    std::string input, record, dataDir, utc, logFile, content, screenshot, window = "540x960";
     uint64_t seed = 1;
     bool autoplay = false, fullscreen = false, stats = false;
     int levels = 1;

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     cli.add_option("--input", o.input, "Headless: input script (JSON Lines, one event a line)");
     cli.add_flag("--autoplay", o.autoplay, "Play with the built-in bot (always headless)");
     cli.add_option("--levels", o.levels, "With --autoplay: number of levels to play");
+    cli.add_option("--record", o.record, "With --autoplay: write the bot's pointer input as an input script");
     cli.add_option("--data-dir", o.dataDir, "Folder of the save document and analytics log");
     cli.add_option("--seed", o.seed, "Seed of the game's randomness");
     cli.add_option("--utc", o.utc, "Headless: start the wall clock at this moment (2026-12-23T10:00:00Z)");
@@ -82,7 +83,14 @@ int main(int argc, char** argv) {
     if (o.autoplay) {
         engine::Random::seed(o.seed);
         if (!o.utc.empty()) engine::Clock::startAt(o.utc);
-        return game::AutoplayBot::runCommandLine(o.levels, stdout);
+        std::FILE* record = nullptr;
+        if (!o.record.empty() && !(record = std::fopen(o.record.c_str(), "w"))) {
+            std::fprintf(stderr, "--record: cannot write %s\n", o.record.c_str());
+            return 2;
+        }
+        const int rc = game::AutoplayBot::runCommandLine(o.levels, stdout, record);
+        if (record) std::fclose(record);
+        return rc;
     }
     return runHeadless(o);
 }

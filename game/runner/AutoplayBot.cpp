@@ -169,8 +169,9 @@ std::vector<LevelReport> AutoplayBot::play(int levels, const std::function<void(
     return {reports_.begin() + static_cast<std::ptrdiff_t>(first), reports_.end()};
 }
 
-int AutoplayBot::runCommandLine(int levels, std::FILE* out) {
+int AutoplayBot::runCommandLine(int levels, std::FILE* out, std::FILE* record) {
     HeadlessSession session;
+    session.recordTo(record);
     if (!session.loadMainScene()) return 1;
     AutoplayBot bot(session);
     bot.play(levels, [out](const LevelReport& r) {

@@ -34,8 +34,9 @@ public:
     const std::vector<LevelReport>& reports() const { return reports_; }
 
     // `fabricdash --headless --autoplay --levels N`: loads the main scene, plays, prints one JSON
-    // line per level on `out`. Answers the process exit code.
-    static int runCommandLine(int levels, std::FILE* out);
+    // line per level on `out`; with `record` also writes the bot's pointer input there as an input
+    // script. Answers the process exit code.
+    static int runCommandLine(int levels, std::FILE* out, std::FILE* record = nullptr);
 
 private:
     enum class Phase { Waiting, Playing, Ended };
