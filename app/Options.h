@@ -5,10 +5,25 @@
 
 struct Options {
     bool headless = false;
-    long long frames = 0;
-    std::string input, record, dataDir, utc, logFile, content, screenshot, window = "540x960";
+    long long frames = 0;  // 0: not given
+    std::string input, dataDir, utc, logFile, content, screenshot, window = "540x960";
+    // --record: with --autoplay, the bot's pointer input written as an input script.
+    std::string record;
+    // --dump-ui: the UI written as JSON Lines when the run ends.
+    std::string dumpUi;
+    // --safe-area L,T,R,B: simulated device insets in pixels of the 1080x1920 reference screen.
+    std::string safeArea;
+    // --consent-host: the ad consent location service (https, or plain http to 127.0.0.1 for tests).
+    std::string consentHost;
+    // --scene: the scene of content/scenes/ to start.
+    std::string scene = "MainScene";
     uint64_t seed = 1;
     bool autoplay = false, fullscreen = false, stats = false;
     int levels = 1;
+    bool levelsGiven = false;
     long long screenshotFrame = 1;
 };
+
+// Parses the command line into `o`. Answers -1 when the run should go on, otherwise the exit code
+// to stop with (0 after --help; 2 after a value the game cannot use, with the reason on stderr).
+int parseOptions(int argc, char** argv, Options& o);

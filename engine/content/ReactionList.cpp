@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/platform/Log.h"
+#include "engine/time/World.h"
 
 namespace engine {
 namespace {
@@ -14,6 +15,16 @@ std::map<std::string, ReactionList::Operation>& operations() {
 const bool builtins = [] {
     ReactionList::define("SetActive", [](GameObject& g, const Json& a) {
         g.setActive(!a.empty() && a[0].is_boolean() ? a[0].get<bool>() : true);
+    });
+    // A copy of the target beside it (same parent and placement), switched on: scenes keep an
+    // inactive original and hand out copies.
+    ReactionList::define("Instantiate", [](GameObject& g, const Json&) {
+        if (GameObject* copy = World::current().instantiate(g, g.parent())) copy->setActive(true);
+    });
+    // Replaces the running scenes by the one named in the first argument.
+    ReactionList::define("LoadScene", [](GameObject&, const Json& a) {
+        if (!a.empty() && a[0].is_string()) World::current().scenes.loadScene(a[0].get<std::string>());
+        else Log::warning("[ReactionList] LoadScene needs a scene name");
     });
     return true;
 }();
@@ -51,19 +62,31 @@ void FieldTraits<ReactionList>::read(const Json& j, ReactionList& v, Fields& f, 
     ReadContext& ctx = f.context();
     if (!j.is_array()) ctx.fail(name, "expected a list of reactions, got " + Fields::describe(j));
     v.reactions.clear();
-    v.reactions.resize(j.size());
+    v.reactions.reserve(j.size());
+    std::vector<size_t> from;  // the content item of each kept reaction
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& r = j[i];
         std::string item = std::string(name) + "[" + std::to_string(i) + "]";
         if (!r.is_object() || !r.contains("call") || !r["call"].is_string() || !r.contains("target"))
             ctx.fail(item, "expected {\"target\": path, \"call\": name, \"args\": [...]}, got " + Fields::describe(r));
-        v.reactions[i].call = r["call"].get<std::string>();
-        if (!ReactionList::defined(v.reactions[i].call)) ctx.fail(item, "unknown operation \"" + v.reactions[i].call + "\"");
+        const std::string call = r["call"].get<std::string>();
+        // A misspelt operation loses that one reaction, not the whole scene.
+        if (!ReactionList::defined(call)) {
+            ctx.report(item, "unknown operation \"" + call + "\"; the reaction is left out");
+            continue;
+        }
+        Reaction& reaction = v.reactions.emplace_back();
+        from.push_back(i);
+        reaction.call = call;
         if (r.contains("args")) {
             if (!r["args"].is_array()) ctx.fail(item, "expected \"args\" to be a list");
-            v.reactions[i].args = r["args"];
+            reaction.args = r["args"];
         }
-        Fields::read(r["target"], v.reactions[i].target, f, (item + ".target").c_str());
+    }
+    // Targets are resolved once the file is built; the list no longer grows, so its places stay.
+    for (size_t k = 0; k < v.reactions.size(); ++k) {
+        std::string item = std::string(name) + "[" + std::to_string(from[k]) + "]";
+        Fields::read(j[from[k]]["target"], v.reactions[k].target, f, (item + ".target").c_str());
     }
 }
 
