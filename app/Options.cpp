@@ -40,6 +40,7 @@ int parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--input", o.input, "Headless: input script (JSON Lines, one event a line)");
     cli.add_flag("--autoplay", o.autoplay, "Play with the built-in bot (always headless)");
     cli.add_option("--levels", levels, "With --autoplay: number of levels to play (at least 1)");
+    cli.add_option("--record", o.record, "With --autoplay: write the bot's pointer input to FILE as an input script");
     cli.add_option("--data-dir", o.dataDir, "Folder of the save document and analytics log");
     cli.add_option("--seed", seed, "Seed of the game's randomness (0 to 2^64-1)");
     cli.add_option("--utc", o.utc, "Headless: start the wall clock at this moment (2026-12-23T10:00:00Z)");
@@ -100,6 +101,8 @@ int parseOptions(int argc, char** argv, Options& o) {
         if (!o.dumpUi.empty()) return refuse("--dump-ui has no effect with --autoplay: the bot's runs show no menus to dump");
     } else if (o.levelsGiven) {
         return refuse("--levels only counts levels of --autoplay");
+    } else if (!o.record.empty()) {
+        return refuse("--record writes the bot's input: use it with --autoplay");
     }
     return -1;
 }

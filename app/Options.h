@@ -7,6 +7,8 @@ struct Options {
     bool headless = false;
     long long frames = 0;  // 0: not given
     std::string input, dataDir, utc, logFile, content, screenshot, window = "540x960";
+    // --record: with --autoplay, the bot's pointer input written as an input script.
+    std::string record;
     // --dump-ui: the UI written as JSON Lines when the run ends.
     std::string dumpUi;
     // --safe-area L,T,R,B: simulated device insets in pixels of the 1080x1920 reference screen.

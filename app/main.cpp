@@ -51,7 +51,14 @@ int run(const Options& o) {
     if (o.autoplay) {
         engine::Random::seed(o.seed);
         if (!o.utc.empty()) engine::Clock::startAt(o.utc);
-        return game::AutoplayBot::runCommandLine(o.levels, stdout, o.scene);
+        std::FILE* record = nullptr;
+        if (!o.record.empty() && !(record = std::fopen(o.record.c_str(), "w"))) {
+            std::fprintf(stderr, "fabricdash: --record: cannot write %s\n", o.record.c_str());
+            return 2;
+        }
+        const int rc = game::AutoplayBot::runCommandLine(o.levels, stdout, record, o.scene);
+        if (record) std::fclose(record);
+        return rc;
     }
     return runHeadless(o);
 }

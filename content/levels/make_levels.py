@@ -9,9 +9,10 @@ two pairs of pattern gates (the gate object's name is its pattern key), the fini
 judges on the catwalk behind it, with a start and a win viewpoint. Difficulty rises with the level:
 a faster runner, fewer spare pieces, more obstacles and more lane changes.
 
-The stack grows ahead of its head (the spool): new pieces join at the front. While the pieces are
-still fabric they sit close together; from the first clothing gate on they keep 3 units apart, so
-obstacles after the gates must leave one lane free for a long stretch.
+The stack trails behind its head (the spool): the head meets pieces, gates and obstacles first and
+new pieces join at the tail. While the pieces are still fabric they sit close together; from the
+first clothing gate on they keep 3 units apart, and the whole stack swings across behind the head,
+so an obstacle must be behind the tail before the head changes lanes for the next one.
 """
 import json
 import math
@@ -418,7 +419,10 @@ def build_level(number, plan):
         prop("EdgeRight", "box", "catwalk_edge", (3.25, 0.15, (last_judge - finish) / 2 + 18), (0.12, 0.3, last_judge - finish + 36)),
     ])
 
-    head = obj("Head", (0, 0, 0), tag="inStack", components=[
+    # The stack parent is turned half round: its +z, along which pieces join, points back down the
+    # track, so the stack trails behind the head. The head is turned back within it, so its right
+    # is the world's right and a drag to the right moves it to the right.
+    head = obj("Head", (0, 0, 0), (0, 180, 0), tag="inStack", components=[
         {"type": "CollectibleBehaviour", "rootController": runner, "collectiblesParent": stack,
          "firstChild": True, "isCollected": True, "patternName": "Plain"},
         trigger_box((0, 0.6, 0), (1.3, 1.2, 1.1)),
@@ -433,23 +437,28 @@ def build_level(number, plan):
          "finishController": name + "/FinishController"},
         {"type": "Rigidbody", "isKinematic": True},
     ], children=[
-        obj("Stack", (0, 0, 0), components=[{"type": "CollectedObjectsParent", "animWaitTime": 0.03}], children=[head]),
+        obj("Stack", (0, 0, 0), (0, 180, 0), components=[{"type": "CollectedObjectsParent", "animWaitTime": 0.03}], children=[head]),
         obj("CameraTarget", (0, 0, 0)),
     ])
     rig = obj("CameraRig", (0, 0, 0), components=[
         {"type": "CameraBehaviour", "rootController": runner, "target": runner + "/CameraTarget",
          "target2": name + "/WinPoint", "rotSpeed": 2},
     ], children=[
-        obj("Main Camera", (0, 22, -6), (62, 0, 0), tag="MainCamera", components=[
+        obj("Main Camera", (0, 17, -20), (37, 0, 0), tag="MainCamera", components=[
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 400, "backgroundColor": "#BFE6FF"},
             {"type": "CameraController", "target": None},
         ]),
     ])
-    start_cam = obj("StartCam", (0, 11.5, -11), (30, 0, 0), components=[
+    # Running view: the head a little below the middle, the track ahead and the first pieces of the
+    # stack trailing behind it. The main camera flies here at the start and keeps the offset.
+    start_cam = obj("StartCam", (0, 14, -16), (34, 0, 0), components=[
         {"type": "Camera", "enabled": False, "fieldOfView": 60, "farClipPlane": 400}])
-    win_cam = obj("WinCam", (0, 4.2, last_judge + 9), (16, 180, 0), components=[
+    # After a success the rig stands at WinPoint (the running view then shows the judges' line from
+    # just before the finish) and the camera settles lower and closer, still facing down the
+    # catwalk: no turn through the scenery, the judges and their walk in frame.
+    win_cam = obj("WinCam", (0, 8.5, finish + 5), (31, 0, 0), components=[
         {"type": "Camera", "enabled": False, "fieldOfView": 55, "farClipPlane": 400}])
-    win_point = obj("WinPoint", (0, 0, finish + 16))
+    win_point = obj("WinPoint", (0, 0, finish + 13))
 
     level = obj(name, components=[
         {"type": "LevelScreen", "startCam": name + "/StartCam", "winCam": name + "/WinCam",

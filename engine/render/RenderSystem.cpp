@@ -106,6 +106,14 @@ void RenderSystem::buildFrame(RenderFrame& out, const Camera* cam) const {
         break;
     }
     if (!cam) cam = Camera::main();
+    // Without a main camera (between levels, before the first one is built) the first other
+    // camera draws the frame, so a scene can keep a backdrop.
+    if (!cam)
+        for (Camera* c : cameras_)
+            if (c && !c->destroyPending() && !c->gameObject()->destroyPending()) {
+                cam = c;
+                break;
+            }
     if (!cam) return;
     CameraView& v = out.camera;
     v.valid = true;

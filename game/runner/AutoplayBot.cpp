@@ -173,8 +173,9 @@ std::vector<LevelReport> AutoplayBot::play(int levels, const std::function<void(
     return {reports_.begin() + static_cast<std::ptrdiff_t>(first), reports_.end()};
 }
 
-int AutoplayBot::runCommandLine(int levels, std::FILE* out, const std::string& scene) {
+int AutoplayBot::runCommandLine(int levels, std::FILE* out, std::FILE* record, const std::string& scene) {
     HeadlessSession session;
+    session.recordTo(record);
     if (!session.start(scene)) return 1;
     AutoplayBot bot(session);
     int played = 0;

@@ -33,10 +33,10 @@ public:
     bool playing() const { return phase_ == Phase::Playing; }
     const std::vector<LevelReport>& reports() const { return reports_; }
 
-    // `fabricdash --headless --autoplay --levels N`: starts the game, plays, prints one JSON
-    // line per level on `out`. Answers the process exit code.
-    // Starts on `scene` (the splash scene loads the main scene).
-    static int runCommandLine(int levels, std::FILE* out, const std::string& scene = "Splash");
+    // `fabricdash --headless --autoplay --levels N`: starts the game on `scene` (the splash scene
+    // loads the main scene), plays, prints one JSON line per level on `out`; with `record` also
+    // writes the bot's pointer input there as an input script. Answers the process exit code.
+    static int runCommandLine(int levels, std::FILE* out, std::FILE* record = nullptr, const std::string& scene = "Splash");
 
 private:
     enum class Phase { Waiting, Playing, Ended };

@@ -63,12 +63,14 @@ bool BotPilot::blocked(float x, float zLo, float zHi, float margin) const {
     return false;
 }
 
-float BotPilot::chooseGoal(const RootController& runner, float headX, float headZ, float frontZ) const {
+float BotPilot::chooseGoal(const RootController& runner, float headX, float headZ, float tailZ) const {
     const float speed = std::max(runner.forwardSpeed, 1.0f);
-    const float zLo = headZ - 1.2f;
-    // The front of the stack follows a move of the head after one follow lag per piece; obstacles
-    // it will reach within that time (and a little more) decide the lane now.
-    const float zHi = frontZ + speed * (lag_ + kReaction) + 2.0f;
+    // The stack trails behind the head and swings across behind it: an obstacle between the tail
+    // and the head is still in the way of a lane change.
+    const float zLo = tailZ - 1.2f;
+    // The tail follows a move of the head after one follow lag per piece; obstacles the head will
+    // reach within that time (and a little more) decide the lane now.
+    const float zHi = headZ + speed * (lag_ + kReaction) + 2.0f;
     const float margin = kPieceHalfWidth + kSafety;
     const int count = static_cast<int>(std::floor(runner.xOffset * 2 / kStep)) + 1;
     std::vector<float> xs(static_cast<size_t>(count));
@@ -86,14 +88,14 @@ float BotPilot::chooseGoal(const RootController& runner, float headX, float head
         while (lo > 0 && free[lo - 1]) --lo;
         while (hi < count - 1 && free[hi + 1]) ++hi;
     }
-    const bool nearFinish = frontZ > finishZ_ - 40;
+    const bool nearFinish = headZ > finishZ_ - 40;
     // Pieces still lying ahead, once per frame.
     std::vector<engine::Vec3> ahead;
     for (const auto& ref : pieces_) {
         engine::GameObject* p = ref.get();
         if (!p || !p->compareTag("collectible")) continue;
         const engine::Vec3 at = p->transform().position();
-        if (at.z >= headZ - 0.5f && at.z <= frontZ + 28) ahead.push_back(at);
+        if (at.z >= headZ - 0.5f && at.z <= headZ + 28) ahead.push_back(at);
     }
     float best = headX, bestScore = -1e9f;
     for (int i = lo; i <= hi; ++i) {
@@ -102,7 +104,7 @@ float BotPilot::chooseGoal(const RootController& runner, float headX, float head
         float score = -0.02f * std::fabs(x - headX) - 0.005f * std::fabs(x);
         if (nearFinish) score -= 0.5f * std::fabs(x);  // judges stand either side of the middle
         for (const engine::Vec3& at : ahead)
-            if (std::fabs(at.x - x) < 1.0f) score += 1.0f / (1.0f + std::max(0.0f, at.z - frontZ) / 12.0f);
+            if (std::fabs(at.x - x) < 1.0f) score += 1.0f / (1.0f + std::max(0.0f, at.z - headZ) / 12.0f);
         if (score > bestScore) {
             bestScore = score;
             best = x;
@@ -135,13 +137,13 @@ void BotPilot::steer() {
     engine::GameObject* stack = r->CollectiblesParent.get();
     if (!head || !stack) return;
     const engine::Vec3 at = head->transform().position();
-    float frontZ = at.z;
-    for (int i = 0; i < stack->childCount(); ++i) frontZ = std::max(frontZ, stack->child(i)->transform().position().z);
+    float tailZ = at.z;
+    for (int i = 0; i < stack->childCount(); ++i) tailZ = std::min(tailZ, stack->child(i)->transform().position().z);
     lag_ = 0;
     for (int i = 0; i < stack->childCount(); ++i)
         if (const CollectibleBehaviour* item = stack->child(i)->getComponent<CollectibleBehaviour>())
             if (!item->firstChild && item->followSpeed > 0) lag_ += 1.0f / item->followSpeed;
-    goal_ = chooseGoal(*r, at.x, at.z, frontZ);
+    goal_ = chooseGoal(*r, at.x, at.z, tailZ);
 
     const float dx = goal_ - at.x;
     if (std::fabs(dx) < 0.03f || r->horizontalSpeed <= 0) return;

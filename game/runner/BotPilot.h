@@ -1,7 +1,7 @@
 #pragma once
 // The autoplay bot's steering: looks at the level ahead (pieces, obstacles, the finish) and moves
 // the head of the stack only the way a player does, by dragging the pointer. Each frame it picks
-// the lane to hold (clear of every obstacle the stack will meet soon, toward the pieces still on
+// the lane to hold (clear of every obstacle between the tail and what the head will meet soon, toward the pieces still on
 // the track, the middle before the finish) and drags by the pixels that move the head there.
 #include <vector>
 
@@ -34,7 +34,7 @@ public:
 
 private:
     void pressAt(engine::Vec2 at);
-    float chooseGoal(const RootController& runner, float headX, float headZ, float frontZ) const;
+    float chooseGoal(const RootController& runner, float headX, float headZ, float tailZ) const;
     bool blocked(float x, float zLo, float zHi, float margin) const;
 
     HeadlessSession& session_;
@@ -49,7 +49,7 @@ private:
     engine::Vec2 pointer_{540, 500};
     float lastDelta_ = 0;
     float goal_ = 0;
-    float lag_ = 0;  // seconds the front of the stack lags a move of the head
+    float lag_ = 0;  // seconds the tail of the stack lags a move of the head
 };
 
 }  // namespace game

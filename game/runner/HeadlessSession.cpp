@@ -41,9 +41,17 @@ bool HeadlessSession::runUntil(const std::function<bool()>& done, double seconds
     return true;
 }
 
-void HeadlessSession::pointerDown(engine::Vec2 at) { world_->input.queuePointer(engine::PointerEvent::Kind::Down, at); }
-void HeadlessSession::pointerMove(engine::Vec2 to) { world_->input.queuePointer(engine::PointerEvent::Kind::Move, to); }
-void HeadlessSession::pointerUp(engine::Vec2 at) { world_->input.queuePointer(engine::PointerEvent::Kind::Up, at); }
+void HeadlessSession::pointerDown(engine::Vec2 at) { queue(engine::PointerEvent::Kind::Down, "down", at); }
+void HeadlessSession::pointerMove(engine::Vec2 to) { queue(engine::PointerEvent::Kind::Move, "move", to); }
+void HeadlessSession::pointerUp(engine::Vec2 at) { queue(engine::PointerEvent::Kind::Up, "up", at); }
+
+void HeadlessSession::queue(engine::PointerEvent::Kind kind, const char* name, engine::Vec2 at) {
+    world_->input.queuePointer(kind, at);
+    // Frames of an input script count from 1; the queued event belongs to the next frame.
+    if (record_)
+        std::fprintf(record_, "{\"frame\":%lld,\"pointer\":\"%s\",\"x\":%.9g,\"y\":%.9g}\n",
+                     static_cast<long long>(world_->time.frameCount) + 1, name, at.x, at.y);
+}
 
 double HeadlessSession::gameTime() const { return world_->time.time; }
 

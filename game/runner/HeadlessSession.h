@@ -2,10 +2,12 @@
 // The game run without a window: a world on a fixed time step of 1/60 s with the main scene
 // loaded, pointer input queued in screen pixels (1080x1920, origin bottom-left), and lookups of
 // the level being played. Tests, the autoplay bot and benchmarks drive the real game through it.
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
 #include "engine/time/World.h"
 
@@ -39,6 +41,9 @@ public:
     void pointerDown(engine::Vec2 at);
     void pointerMove(engine::Vec2 to);
     void pointerUp(engine::Vec2 at);
+    // Writes every pointer event from now on as a line of an input script (`--input`), so a run
+    // can be played again frame for frame; none stops it.
+    void recordTo(std::FILE* out) { record_ = out; }
 
     double gameTime() const;
     GameController* gameController() const;
@@ -47,7 +52,9 @@ public:
     RootController* runner() const;
 
 private:
+    void queue(engine::PointerEvent::Kind kind, const char* name, engine::Vec2 at);
     std::unique_ptr<engine::World> world_;
+    std::FILE* record_ = nullptr;
 };
 
 }  // namespace game

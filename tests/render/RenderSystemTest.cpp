@@ -79,6 +79,31 @@ TEST(RenderSystem, NoMainCameraDrawsNothing) {
     EXPECT_TRUE(f.items.empty());
 }
 
+TEST(RenderSystem, WithoutAMainCameraAnotherCameraKeepsTheBackdrop) {
+    TestWorld t;
+    GameObject* box = t.make("Box");
+    box->addComponent<MeshRenderer>()->mesh = Mesh::box();
+    Camera* backdrop = t.make("Backdrop")->addComponent<Camera>();
+    backdrop->cullingMask = 0;
+    backdrop->backgroundColor = Color(0.75f, 0.9f, 1, 1);
+    backdrop->transform().setPosition({0, 0, -10});
+    t.frames(1);
+    const RenderFrame& f = t.world.system<RenderSystem>().lastFrame();
+    ASSERT_TRUE(f.camera.valid);
+    EXPECT_EQ(f.camera.clearColor, backdrop->backgroundColor);
+    EXPECT_TRUE(f.items.empty());  // it draws no layer, only its colour
+
+    // A main camera takes over as soon as there is one.
+    GameObject* main = t.make("Main Camera");
+    main->tag = "MainCamera";
+    main->transform().setPosition({0, 0, -10});
+    main->addComponent<Camera>()->backgroundColor = Color(0, 0, 0, 1);
+    t.frames(1);
+    const RenderFrame& g = t.world.system<RenderSystem>().lastFrame();
+    EXPECT_EQ(g.camera.clearColor, Color(0, 0, 0, 1));
+    EXPECT_EQ(g.items.size(), 1u);
+}
+
 TEST(RenderSystem, TransparentItemsFollowOpaqueOnesBackToFront) {
     Scene3D s;
     auto glass = std::make_shared<Material>(Color(1, 1, 1, 0.5f));

@@ -79,6 +79,11 @@ TEST_P(LevelTemplate, IsARunwayWithEverythingAPlayerMeets) {
     EXPECT_TRUE(head->firstChild && head->isCollected);
     EXPECT_EQ(runner->rootObject->tag, "inStack");
     ASSERT_TRUE(runner->finishController);
+    // The stack trails behind the head: pieces join along the stack parent's +z, which points back
+    // down the track; the head's right is the world's, so a drag to the right steers right.
+    ASSERT_TRUE(runner->rootObject->parent());
+    EXPECT_LT(glm::dot(runner->rootObject->parent()->transform().forward(), runner->transform().forward()), -0.99f) << name;
+    EXPECT_GT(runner->rootObject->transform().right().x, 0.99f) << name;
 
     // Exactly one main camera, and it follows this runner.
     int mainCameras = 0;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/render/RenderSystem.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameController.h"
@@ -107,7 +108,22 @@ TEST(Scenario, OneBeginDragWithoutSteeringReachesTheFinishAndCompletes) {
     game::RootController* runner = session.runner();
     ASSERT_NE(runner, nullptr);
     EXPECT_TRUE(runner->gameStarted);
-    ASSERT_TRUE(session.runUntil([&] { return completed.n == 1; }, 120));
+    // Up to the finish line every piece in the stack trails behind the head.
+    int most = 0, ahead = 0;
+    ASSERT_TRUE(session.runUntil(
+        [&] {
+            engine::GameObject* stack = runner->CollectiblesParent.get();
+            if (stack && !runner->finishTrigger) {
+                const float headZ = runner->rootObject->transform().position().z;
+                most = std::max(most, stack->childCount() - 1);
+                for (int i = 1; i < stack->childCount(); ++i)
+                    if (stack->child(i)->transform().position().z > headZ - 0.5f) ++ahead;
+            }
+            return completed.n == 1;
+        },
+        120));
+    EXPECT_GE(most, 4);
+    EXPECT_EQ(ahead, 0);
     EXPECT_TRUE(runner->finishTrigger);
     EXPECT_NEAR(runner->rootObject->transform().position().x, 0, 1e-4f);
 }
@@ -141,4 +157,33 @@ TEST(Scenario, TheCommandLineBotPlaysOnFromTheSavedProgress) {
     EXPECT_NE(data.save().find("\"num_coins\":" + std::to_string(100 + earned)), std::string::npos) << data.save();
     // The progress was kept: two more levels completed.
     EXPECT_NE(data.save().find("\"last_level_completed\":4"), std::string::npos) << data.save();
+}
+
+TEST(Scenario, TheScreenIsNeverBlackBeforeTheFirstLevelNorAtTheLevelSwitch) {
+    DataDir data(-1);
+    game::HeadlessSession session;
+    session.world().system<engine::RenderSystem>().setBuildingFrames(true);
+    ASSERT_TRUE(session.loadMainScene());
+    Count started(kStarted);
+    int frames = 0, black = 0;
+    auto check = [&] {
+        const engine::RenderFrame& f = session.world().system<engine::RenderSystem>().lastFrame();
+        ++frames;
+        if (!f.camera.valid || f.camera.clearColor == engine::Color(0, 0, 0, 1)) ++black;
+    };
+    game::AutoplayBot bot(session);
+    for (int i = 0; i < 30; ++i) {
+        bot.step();
+        check();
+    }
+    EXPECT_EQ(started.n, 1);
+    // Play the level to its end, then on through the switch to the next one.
+    ASSERT_EQ(bot.play(1).size(), 1u);
+    const int before = started.n;
+    for (int i = 0; i < 60 * 8 && started.n == before; ++i) {
+        bot.step();
+        check();
+    }
+    EXPECT_EQ(started.n, before + 1);
+    EXPECT_EQ(black, 0) << "of " << frames << " frames";
 }
