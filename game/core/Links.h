@@ -1,6 +1,6 @@
 #pragma once
 // Calls from the game core into managers and components of other subsystems (coin counter, ads,
-// analytics front, screens, tutorial, sound, feedback panels, level instance, side menus, input,
+// analytics front, screens, tutorial, sound, feedback panels, level instance, input,
 // UI animation). The owning subsystem fills its entries at program start, e.g. in its .cpp:
 //
 //   static const bool linked = [] {
@@ -26,9 +26,9 @@ namespace game {
 
 // Plays a sound id on the scene's SoundManager; nothing when there is none (game/services).
 void playSoundById(const std::string& id);
-
-// The values handed to a popup when it opens (e.g. the prize shown by the award popup).
-using PopupData = std::vector<std::any>;
+// The social SDK's app event {paramName: value} when it is initialised, and the analytics SDK's
+// progression Start (paramName, score value) (game/services).
+void sendEventWithIntParameterThroughSdks(const std::string& eventName, const std::string& paramName, int value);
 
 struct Links {
     // Coin counter (CoinAnimationManager).
@@ -63,6 +63,14 @@ struct Links {
         SubscribeSwitchingScreens;
     static inline std::function<void(const void* owner)> UnsubscribeSwitchingScreens;
 
+
+    // Analytics event with one integer parameter (the settings switches' "is_on"). Until the
+    // analytics front fills it, it reports in the front's shape through the SDK layers.
+    static inline std::function<void(const std::string& eventName, const std::string& paramName, int value)>
+        SendEventWithIntParameter = [](const std::string& eventName, const std::string& paramName, int value) {
+            sendEventWithIntParameterThroughSdks(eventName, paramName, value);
+        };
+
     // Tutorial (TutorialManager.gameplayCompleted).
     static inline std::function<void(bool completed)> SetGameplayCompleted;
 
@@ -77,18 +85,12 @@ struct Links {
     // Level instance (LevelScreen on the given object): has the level ended?
     static inline std::function<bool(engine::GameObject& level)> LevelIsEnded;
 
-    // Side action menus (ActionMenuController on the given object).
-    static inline std::function<void(engine::GameObject& menu)> ActionMenuShow;
-    static inline std::function<void(engine::GameObject& menu)> ActionMenuHide;
-
     // Input receiver (InputManager.isPointerClick): a click happened this frame.
     static inline std::function<bool()> IsPointerClick;
 
     // UI animation: fade the object's group opacity from `from` to `to` over `duration` seconds.
     static inline std::function<void(engine::GameObject& target, float from, float to, float duration)> PlayOpacity;
 
-    // Popups (PopupManager.Show): open the popup registered under `id` with `data`.
-    static inline std::function<void(const std::string& id, PopupData data)> ShowPopup;
 
     // Calls `entry` when it is set; answers `fallback` otherwise.
     template <class F, class... A>
