@@ -5,24 +5,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Localization.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/Links.h"
-#include "game/ui/popups/PopupManager.h"
 
 namespace game {
 
 FD_COMPONENT(AwardPopup);
 
-namespace {
-// Managers that open popups by id through the slot (the daily spin opens "award") reach the
-// scene's popup manager.
-const bool linked = [] {
-    if (!Links::ShowPopup)
-        Links::ShowPopup = [](const std::string& id, PopupData data) {
-            if (PopupManager* popups = PopupManager::Instance()) popups->Show(id, std::move(data));
-        };
-    return true;
-}();
-}  // namespace
 
 void AwardPopup::visit(engine::Fields& f) {
     Popup::visit(f);
@@ -34,7 +21,6 @@ void AwardPopup::visit(engine::Fields& f) {
 }
 
 void AwardPopup::Start() {
-    (void)linked;
     if (AwardItem* second = awardItem2.get(); second && model.type != "multiple") second->gameObject()->setActive(false);
 }
 
