@@ -42,6 +42,11 @@ struct Links {
     static inline std::function<bool(std::function<void()> onFinished)> ShowInterstitialAd;
     static inline std::function<void(std::function<void()> handler)> SubscribeInterstitialAdShowing;
     static inline std::function<void(std::function<void()> handler)> SubscribeInterstitialAdShown;
+    // Rewarded videos: is one loaded; show it (`onClosed` when it closes without a reward,
+    // `onGranted` when the reward is earned); a handler for the loaded notification.
+    static inline std::function<bool()> IsRewardAdLoaded;
+    static inline std::function<void(std::function<void()> onClosed, std::function<void()> onGranted)> ShowRewardAd;
+    static inline std::function<void(std::function<void()> handler)> SubscribeRewardAdLoaded;
 
     // Analytics front (AnalyticsManager).
     static inline std::function<void(int amount)> sendEarnCoinEvent;

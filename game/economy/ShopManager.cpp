@@ -5,6 +5,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
+#include "game/economy/ShopController.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/Logger.h"
 
@@ -16,6 +17,7 @@ void ShopManager::visit(engine::Fields& f) {
     SingletonComponent::visit(f);
     f("debugUnlockAllItems", debugUnlockAllItems);
     f("categories", categories);
+    f("shopController", shopController);
 }
 
 void ShopManager::Awake() {
@@ -168,6 +170,19 @@ ShopItemModel* ShopManager::GetEquippedItem(int categoryIndex) {
     for (ShopItemModel& item : categories[static_cast<size_t>(categoryIndex)].items)
         if (IsShopItemBought(&item)) return &item;
     return nullptr;
+}
+
+int ShopManager::GetSelectedCategoryIndex() const {
+    const ShopController* controller = shopController.get();
+    return controller ? controller->GetSelectedCategoryIndex() : 0;
+}
+
+void ShopManager::Show(std::function<void()> onComplete) {
+    if (ShopController* controller = shopController.get()) controller->Show(std::move(onComplete));
+}
+
+void ShopManager::Hide(std::function<void()> onComplete) {
+    if (ShopController* controller = shopController.get()) controller->Hide(std::move(onComplete));
 }
 
 }  // namespace game

@@ -17,6 +17,8 @@
 
 namespace game {
 
+class ShopController;
+
 class ShopManager : public SingletonComponent<ShopManager>, public ISaveable {
 public:
     static constexpr const char* LogTag = "ShopManager";
@@ -24,6 +26,8 @@ public:
     // Content fields.
     bool debugUnlockAllItems = false;  // development builds only
     std::vector<ShopCategoryModel> categories;
+    // The shop screen; a shop screen made without one set attaches itself.
+    engine::Ref<ShopController> shopController;
 
     // State. Owned ids keep the order they were first added in, so the record is stable.
     std::vector<std::string> unlockedShopItems;
@@ -45,6 +49,10 @@ public:
     void BuyShopItem(const ShopItemModel* item);
     ShopItemModel* GetNextAvailableShopItem();
     ShopItemModel* GetShopItemModel(const std::string& itemId);
+    int GetSelectedCategoryIndex() const;
+    // Slide the attached shop screen in or out; nothing (and no handler call) without one.
+    void Show(std::function<void()> onComplete);
+    void Hide(std::function<void()> onComplete);
 
     // The item a level shows for a category: its default when that is a catalogue item of the
     // category that the player owns, else the category's first owned item; none for an empty
