@@ -2,11 +2,25 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
+#include "engine/content/ReactionList.h"
 #include "engine/scene/GameObject.h"
 
 namespace game {
 
 FD_COMPONENT(ActionMenuController);
+
+namespace {
+// For scenes whose buttons bring a menu in and out.
+const bool menuOperations = [] {
+    engine::ReactionList::define("ActionMenuController.Show", [](engine::GameObject& g, const engine::Json&) {
+        if (ActionMenuController* m = g.getComponent<ActionMenuController>()) m->Show();
+    });
+    engine::ReactionList::define("ActionMenuController.Hide", [](engine::GameObject& g, const engine::Json&) {
+        if (ActionMenuController* m = g.getComponent<ActionMenuController>()) m->Hide();
+    });
+    return true;
+}();
+}  // namespace
 
 void ActionMenuController::visit(engine::Fields& f) {
     f("animationDuration", animationDuration);

@@ -99,12 +99,12 @@ TEST(ToolboxAim, ReleasingOverATargetReportsItAndOverNothingAnEmptyDictionary) {
     EXPECT_EQ(hit.paramDictionary->size(), 3u);
     EXPECT_EQ(value<engine::Ref<engine::GameObject>>(hit, PA::ProjectileParameters::HIT_COLLIDER)->name, "Target2");
     EXPECT_EQ(value<engine::Ref<engine::GameObject>>(hit, PA::ProjectileParameters::PROJECTILE_SOURCE)->name, "HUD");
-    // The board's front face (it is 0.3 deep around z = 15).
-    EXPECT_NEAR(value<Vec3>(hit, PA::ProjectileParameters::HIT_POINT).z, 14.85f, 1e-3);
+    // The board's front face (it is 0.3 deep around z = 14).
+    EXPECT_NEAR(value<Vec3>(hit, PA::ProjectileParameters::HIT_POINT).z, 13.85f, 1e-3);
 
     // Off to the gap between two boards, where the ray meets only the ground.
     aim.press();
-    const Vec3 gap(2, 1.5f, 15);
+    const Vec3 gap(2, 1.5f, 14);
     aim.dragUntil(aim.screenOf(gap));
     EXPECT_EQ(aim.cursor.color, own);
     aim.release();
@@ -260,4 +260,45 @@ TEST(ToolboxPaint, ThreeHitsLeaveThreeSplatsEachDrawnBehindTheLast) {
     run.tap("HUD/BtnPaint");
     run.seconds(4);
     EXPECT_EQ(run.world.findObjectsOfType<game::SplatParticle>().size(), 2u);
+}
+
+// ---------------------------------------------------------------- content mistakes
+
+TEST(ToolboxContent, MistakesAreReportedByObjectAndTheSceneGoesOn) {
+    LogCapture log;
+    ToolboxRun run;
+    run.listen(game::Bomb::BOMB_EXPLODED);
+    const engine::Json doc = engine::Json::parse(R"({"objects": [
+        {"name": "BadBomb", "position": [-6, 3, -3], "components": [
+            {"type": "Bomb", "detonateMask": 256, "damageTriggerMask": 2097152, "explosionRadius": -2},
+            {"type": "Rigidbody", "velocity": [0, -6.25, 0]}, {"type": "SphereCollider", "radius": 0.5}]},
+        {"name": "ColdTorch", "position": [-6, 0.5, 4], "components": [{"type": "HeatSource", "heat": 90}]},
+        {"name": "EmptySpawner", "components": [{"type": "Spawner"}]},
+        {"name": "EmptyBurst", "components": [{"type": "ParticleSystem"}, {"type": "SplatParticle"}]}]})");
+    auto built = engine::ContentLoader::buildObjects(doc, "mistakes.json");
+    engine::GameObject* placed = run.world.createObject("Mistakes");
+    for (auto& b : built) run.world.instantiate(*b, placed);
+    run.frames(2);
+
+    const std::pair<const char*, const char*> reports[] = {
+        {"[Bomb] Mistakes/BadBomb: explosionRadius is -2", "not go off"},
+        {"[HeatSource] Mistakes/ColdTorch: ", "trigger contact shape"},
+        {"[Spawner] Mistakes/EmptySpawner: ", "no splashParticle"},
+        {"[SplatParticle] Mistakes/EmptyBurst: ", "no splatTemplate"},
+    };
+    for (auto [start, reason] : reports) {
+        bool found = false;
+        for (auto& [level, line] : log.lines)
+            if (line.rfind(start, 0) == 0 && line.find(reason) != std::string::npos) found = level == engine::LogLevel::Error;
+        EXPECT_TRUE(found) << start;
+    }
+
+    // The broken bomb lands without going off; the spawner ignores S; the scene's own bomb still works.
+    run.pressKey(engine::Key::S);
+    run.seconds(1.5);
+    EXPECT_TRUE(run.of("BOMB_EXPLODED").empty());
+    EXPECT_NE(run.world.find("Mistakes/BadBomb"), nullptr);
+    run.tap("HUD/BtnBomb");
+    run.seconds(2);
+    EXPECT_EQ(run.of("BOMB_EXPLODED").size(), 3u);
 }

@@ -64,6 +64,9 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
         {{"--autoplay", "--input", script}, "--input has no effect with --autoplay"},
         {{"--headless", "--frames", "5", "--levels", "3"}, "--levels only counts levels of --autoplay"},
         {{"--headless", "--screenshot-frame", "0"}, "--screenshot-frame expects"},
+        {{"--headless", "--frames", "5", "--scene", "NoSuchScene"}, "there is no scene named \"NoSuchScene\""},
+        {{"--headless", "--frames", "5", "--scene", "../scenes/MainScene"}, "there is no scene named"},
+        {{"--autoplay", "--scene", "Toolbox"}, "--scene has no effect with --autoplay"},
     };
     for (const Case& c : cases) {
         AppRun run = runApp(withData(c.args, dir.path / "data"), {}, 60);
