@@ -258,12 +258,12 @@ void GameController::showActionMenu() {
     GameManager* manager = GameManager::Instance();
     if (actionMenuControllers.empty() || (manager && manager->videoMode)) return;
     for (auto& menu : actionMenuControllers)
-        if (engine::GameObject* m = menu.get()) Links::call(Links::ActionMenuShow, *m);
+        if (ActionMenuController* m = menu.get()) m->Show();
 }
 
 void GameController::hideActionMenu() {
     for (auto& menu : actionMenuControllers)
-        if (engine::GameObject* m = menu.get()) Links::call(Links::ActionMenuHide, *m);
+        if (ActionMenuController* m = menu.get()) m->Hide();
 }
 
 void GameController::Update() {

@@ -48,6 +48,8 @@ void GameManager::Awake() {
 
 engine::Routine GameManager::startFirstLevel() {
     co_await engine::WaitForSeconds(0.2f);
+    // Scenes without levels (the toolbox) keep the game state for their components only.
+    if (!gameController) co_return;
     StartLevel(LastCompletedLevel + 1);
 }
 

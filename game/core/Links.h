@@ -1,6 +1,6 @@
 #pragma once
 // Calls from the game core into managers and components of other subsystems (coin counter, ads,
-// analytics front, screens, tutorial, sound, feedback panels, level instance, side menus, input,
+// analytics front, screens, tutorial, sound, feedback panels, level instance, input,
 // UI animation). The owning subsystem fills its entries at program start, e.g. in its .cpp:
 //
 //   static const bool linked = [] {
@@ -61,6 +61,9 @@ struct Links {
         SubscribeSwitchingScreens;
     static inline std::function<void(const void* owner)> UnsubscribeSwitchingScreens;
 
+    // Popups (PopupManager.Show by popup id).
+    static inline std::function<void(const std::string& popupId)> ShowPopup;
+
     // Analytics event with one integer parameter (the settings switches' "is_on"). Until the
     // analytics front fills it, it reports in the front's shape through the SDK layers.
     static inline std::function<void(const std::string& eventName, const std::string& paramName, int value)>
@@ -81,10 +84,6 @@ struct Links {
 
     // Level instance (LevelScreen on the given object): has the level ended?
     static inline std::function<bool(engine::GameObject& level)> LevelIsEnded;
-
-    // Side action menus (ActionMenuController on the given object).
-    static inline std::function<void(engine::GameObject& menu)> ActionMenuShow;
-    static inline std::function<void(engine::GameObject& menu)> ActionMenuHide;
 
     // Input receiver (InputManager.isPointerClick): a click happened this frame.
     static inline std::function<bool()> IsPointerClick;
