@@ -26,9 +26,6 @@ namespace game {
 
 // Plays a sound id on the scene's SoundManager; nothing when there is none (game/services).
 void playSoundById(const std::string& id);
-// The social SDK's app event {paramName: value} when it is initialised, and the analytics SDK's
-// progression Start (paramName, score value) (game/services).
-void sendEventWithIntParameterThroughSdks(const std::string& eventName, const std::string& paramName, int value);
 
 // The values handed to a popup when it opens (e.g. the prize shown by the award popup).
 using PopupData = std::vector<std::any>;
@@ -60,16 +57,6 @@ struct Links {
     static inline std::function<void(const void* owner, std::function<void(const std::string& from, const std::string& to)>)>
         SubscribeSwitchingScreens;
     static inline std::function<void(const void* owner)> UnsubscribeSwitchingScreens;
-
-    // Popups (PopupManager.Show by popup id).
-    static inline std::function<void(const std::string& popupId)> ShowPopup;
-
-    // Analytics event with one integer parameter (the settings switches' "is_on"). Until the
-    // analytics front fills it, it reports in the front's shape through the SDK layers.
-    static inline std::function<void(const std::string& eventName, const std::string& paramName, int value)>
-        SendEventWithIntParameter = [](const std::string& eventName, const std::string& paramName, int value) {
-            sendEventWithIntParameterThroughSdks(eventName, paramName, value);
-        };
 
     // Tutorial (TutorialManager.gameplayCompleted).
     static inline std::function<void(bool completed)> SetGameplayCompleted;

@@ -192,7 +192,7 @@ void MobileAdsManager::InitializeAds() {
     if (RequireUserConsent()) {
         if (consentStatus_ == ConsentType::Unknown) {
             Logger::Log(LogTag, "Consent is required and has not been given, ads will not be initialized or requested");
-            if (showConsentPopup) Links::call(Links::ShowPopup, consentPopupId);
+            if (showConsentPopup) Links::call(Links::ShowPopup, consentPopupId, PopupData{});
             return;
         }
         Logger::Log(LogTag, std::string("Consent type is set to: ") + consentTypeName(consentStatus_));

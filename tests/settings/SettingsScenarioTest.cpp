@@ -12,10 +12,10 @@
 #include "engine/Engine.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Localization.h"
+#include "engine/platform/App.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/SdkLog.h"
 #include "engine/platform/SocialSdk.h"
-#include "game/core/Links.h"
 #include "engine/ui/SoftMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDump.h"
@@ -210,8 +210,9 @@ TEST(SettingsScenario, AFeedbackTextIsKeptOnTheDeviceAndThePlayerIsToldSo) {
     g.tap("Popups/settings/Box/BtnContactUs");
     g.seconds(0.5);
     ASSERT_EQ(g.popup("contact_us")->state, game::Popup::State::Shown);
-    EXPECT_TRUE(hasAnalytics(R"({"sdk":"analytics","call":"progression","status":"Start","p1":"referrer_name","p2":"settings"})") ||
-                !game::Links::SendEventWithParameter);
+    EXPECT_TRUE(hasAnalytics(R"({"sdk":"analytics","call":"progression","status":"Start","p1":"referrer_name","p2":"settings"})"));
+    if (engine::SocialSdk::isInitialized())
+        EXPECT_TRUE(hasAnalytics(R"({"sdk":"social","call":"logAppEvent","name":"feedback_button_clicked","params":{"referrer_name":"settings"}})"));
 
     // An empty text: the send button does nothing.
     g.tap("Popups/contact_us/Box/BtnSend");
@@ -276,4 +277,38 @@ TEST(TutorialScenario, ATapOnTheDarkLayerAlsoClosesIt) {
     g.seconds(0.5);
     EXPECT_FALSE(g.popup("tutorial")->gameObject()->activeSelf());
     EXPECT_TRUE(game::TutorialManager::Instance()->gameplayCompleted);
+}
+
+TEST(SettingsScenario, TheSocialPagesOpenInTheBrowserAndRatingIsRemembered) {
+    TempDataDir data;
+    std::ofstream(data.file("save.json")) << kReturning;
+    {
+        LogCapture log;
+        Game g;
+        g.openSettings();
+        g.tap("Popups/settings/Box/BtnFacebook");
+        EXPECT_EQ(engine::App::lastOpenedURL(), "https://www.facebook.com/fabricdashgame");
+        EXPECT_TRUE(log.has("[App] Open link: https://www.facebook.com/fabricdashgame"));
+        g.tap("Popups/settings/Box/BtnInstagram");
+        EXPECT_EQ(engine::App::lastOpenedURL(), "https://www.instagram.com/fabricdashgame");
+        EXPECT_TRUE(hasAnalytics(R"({"sdk":"analytics","call":"progression","status":"Start","p1":"referrer_name","p2":"settings"})"));
+
+        // In Turkish the Turkish pages.
+        g.tap("Popups/settings/Box/Lang1");
+        g.seconds(0.5);
+        g.openSettings();
+        g.tap("Popups/settings/Box/BtnFacebook");
+        EXPECT_EQ(engine::App::lastOpenedURL(), "https://www.facebook.com/fabricdashgame.tr");
+
+        // Rate us: the store page, and the saved flag.
+        g.tap("Popups/settings/Box/BtnRateUs");
+        g.seconds(0.5);
+        ASSERT_EQ(g.popup("rate_us")->state, game::Popup::State::Shown);
+        EXPECT_NE(g.text("Popups/rate_us/Box/TxtMessage").find("Google Play"), std::string::npos);
+        g.tap("Popups/rate_us/Box/BtnRate");
+        EXPECT_EQ(engine::App::lastOpenedURL(), "market://details?id=com.fabricdash.game");
+        EXPECT_NE(g.popup("rate_us")->state, game::Popup::State::Shown);
+    }
+    EXPECT_NE(readFile(data.file("save.json")).find(R"("user_rated":true)"), std::string::npos);
+    engine::Localization::reset();
 }

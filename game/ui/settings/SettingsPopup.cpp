@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/settings/ToggleSlider.h"
@@ -38,8 +38,8 @@ const bool operations = [] {
     return true;
 }();
 
-void sendSwitchEvent(const char* eventName, bool isOn) { Links::call(Links::SendEventWithIntParameter, eventName, "is_on", isOn ? 1 : 0); }
-void sendSettingsEvent(const char* eventName) { Links::call(Links::SendEventWithParameter, eventName, "referrer_name", "settings"); }
+void sendSwitchEvent(const char* eventName, bool isOn) { AnalyticsManager::sendEvent(eventName, "is_on", isOn ? 1 : 0); }
+void sendSettingsEvent(const char* eventName) { AnalyticsManager::sendEvent(eventName, "referrer_name", std::string("settings")); }
 }  // namespace
 
 void SettingsPopup::visit(engine::Fields& f) {
