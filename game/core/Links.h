@@ -27,9 +27,6 @@ namespace game {
 // Plays a sound id on the scene's SoundManager; nothing when there is none (game/services).
 void playSoundById(const std::string& id);
 
-// The values handed to a popup when it opens (e.g. the prize shown by the award popup).
-using PopupData = std::vector<std::any>;
-
 struct Links {
     // Coin counter (CoinAnimationManager).
     static inline std::function<void(int coins)> SetCoinsText;
@@ -58,6 +55,7 @@ struct Links {
         SubscribeSwitchingScreens;
     static inline std::function<void(const void* owner)> UnsubscribeSwitchingScreens;
 
+
     // Tutorial (TutorialManager.gameplayCompleted).
     static inline std::function<void(bool completed)> SetGameplayCompleted;
 
@@ -78,8 +76,6 @@ struct Links {
     // UI animation: fade the object's group opacity from `from` to `to` over `duration` seconds.
     static inline std::function<void(engine::GameObject& target, float from, float to, float duration)> PlayOpacity;
 
-    // Popups (PopupManager.Show): open the popup registered under `id` with `data`.
-    static inline std::function<void(const std::string& id, PopupData data)> ShowPopup;
 
     // Calls `entry` when it is set; answers `fallback` otherwise.
     template <class F, class... A>
