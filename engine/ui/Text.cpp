@@ -2,10 +2,25 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
+#include "engine/platform/Localize.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
 FD_COMPONENT(Text);
+
+namespace {
+// Localised texts land in the Text on their own object.
+const bool textApplier = [] {
+    Localize::setTextApplier([](GameObject& object, const std::string& text) {
+        Text* t = object.getComponent<Text>();
+        if (!t) return false;
+        t->text = text;
+        return true;
+    });
+    return true;
+}();
+}  // namespace
 
 void Text::visit(Fields& f) {
     Graphic::visit(f);

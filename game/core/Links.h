@@ -26,9 +26,6 @@ namespace game {
 
 // Plays a sound id on the scene's SoundManager; nothing when there is none (game/services).
 void playSoundById(const std::string& id);
-// The social SDK's app event {paramName: value} when it is initialised, and the analytics SDK's
-// progression Start (paramName, score value) (game/services).
-void sendEventWithIntParameterThroughSdks(const std::string& eventName, const std::string& paramName, int value);
 
 struct Links {
     // Coin counter (CoinAnimationManager).
@@ -59,13 +56,6 @@ struct Links {
         SubscribeSwitchingScreens;
     static inline std::function<void(const void* owner)> UnsubscribeSwitchingScreens;
 
-
-    // Analytics event with one integer parameter (the settings switches' "is_on"). Until the
-    // analytics front fills it, it reports in the front's shape through the SDK layers.
-    static inline std::function<void(const std::string& eventName, const std::string& paramName, int value)>
-        SendEventWithIntParameter = [](const std::string& eventName, const std::string& paramName, int value) {
-            sendEventWithIntParameterThroughSdks(eventName, paramName, value);
-        };
 
     // Tutorial (TutorialManager.gameplayCompleted).
     static inline std::function<void(bool completed)> SetGameplayCompleted;

@@ -1,10 +1,15 @@
 #include "game/ui/tutorial/TutorialManager.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Localization.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConstants.h"
 #include "game/core/Links.h"
 #include "game/persistence/SaveManager.h"
+#include "game/ui/popups/Popup.h"
+#include "game/ui/popups/PopupManager.h"
 
 namespace game {
 
@@ -28,6 +33,49 @@ void TutorialManager::Awake() {
     SingletonComponent::Awake();
     if (SaveManager* save = SaveManager::InstanceIfExists()) save->Register(*this);
     LoadSave();
+}
+
+void TutorialManager::OnEnable() {
+    EventManager::StartListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &TutorialManager::onLevelStarted);
+}
+
+void TutorialManager::OnDisable() {
+    EventManager::StopListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &TutorialManager::onLevelStarted);
+}
+
+// A player who has not seen the gameplay tutorial gets it over the level that just started. The
+// pointed-at steering area shows only while the tutorial does; the flag is saved once it closes,
+// so it never comes back.
+void TutorialManager::onLevelStarted(EventParam&) {
+    engine::GameObject* target = gameplayTarget.get();
+    if (gameplayCompleted || !target) return;
+    target->setActive(true);
+    gameplayShowing_ = true;
+    engine::Ref<engine::GameObject> shown(target);
+    engine::Ref<TutorialManager> self(this);
+    PlaySingleTutorial(target, TutorialModel::TutorialName::gameplay, [shown, self] {
+        if (engine::GameObject* t = shown.get()) t->setActive(false);
+        if (TutorialManager* m = self.get()) m->gameplayShowing_ = false;
+        if (SaveManager* save = SaveManager::Instance()) save->Save();
+    });
+}
+
+// "Drag to steer": the player's first touch both closes the gameplay tutorial and, through the
+// hole over the steering area, starts steering.
+void TutorialManager::Update() {
+    if (!gameplayShowing_ || !engine::Input::pointerWentDown()) return;
+    if (PopupManager* popups = PopupManager::InstanceIfExists())
+        if (Popup* popup = popups->GetPopupById("tutorial")) popup->Hide(true);
+}
+
+void TutorialManager::PlaySingleTutorial(engine::GameObject* target, TutorialModel::TutorialName name, std::function<void()> closed) {
+    TutorialModel step = MakeSingleTutorial(target, name);
+    PopupManager* popups = PopupManager::Instance();
+    if (!popups) return;
+    PopupData data{std::any(step)};
+    popups->Show("tutorial", data, [closed](bool, const std::optional<PopupData>&) {
+        if (closed) closed();
+    });
 }
 
 bool TutorialManager::LoadSave() {

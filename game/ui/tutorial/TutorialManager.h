@@ -2,9 +2,11 @@
 // Builds the single-step tutorials by name and keeps which ones the player has seen, in the save
 // document as "tutorial_manager". The gameplay tutorial is shown over a new player's first level
 // (when the game screen first opens) and never again once its flag is saved.
+#include <functional>
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "game/core/EventParam.h"
 #include "game/core/SingletonComponent.h"
 #include "game/persistence/ISaveable.h"
 #include "game/ui/tutorial/TutorialModel.h"
@@ -24,6 +26,8 @@ public:
 
     // The step of the named tutorial, its flag set; an unknown name gives the bare step, no flag.
     TutorialModel MakeSingleTutorial(engine::GameObject* target, TutorialModel::TutorialName name);
+    // MakeSingleTutorial, then the popup "tutorial" with that one step; `closed` runs when it closes.
+    void PlaySingleTutorial(engine::GameObject* target, TutorialModel::TutorialName name, std::function<void()> closed = {});
 
     std::string SaveId() const override { return "tutorial_manager"; }
     engine::Json Save() override;
@@ -31,6 +35,13 @@ public:
 
     void visit(engine::Fields& f) override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    bool gameplayShowing_ = false;
+    void onLevelStarted(EventParam& param);
 };
 
 }  // namespace game
