@@ -1,15 +1,15 @@
 // fabricdash: play in a window, or run headless (tests, autoplay, benchmarks).
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <string>
 
+#include "app/DataFolderLock.h"
 #include "app/GameStart.h"
 #include "app/HeadlessDrawing.h"
 #include "app/Options.h"
 #include "app/WindowedRun.h"
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
+#include "game/persistence/SaveManager.h"
 #include "game/runner/AutoplayBot.h"
 #include "game/services/MobileAdsManager.h"
 
@@ -41,52 +41,7 @@ int runHeadless(const Options& o) {
     return drawing.finish(world);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App cli{"Fabric Dash: a dress runner. Without options it opens a window and plays."};
-    Options o;
-    cli.add_flag("--headless", o.headless, "Run without a window or audio device, on a fixed time step");
-    cli.add_option("--frames", o.frames, "Headless: number of frames of 1/60 s to run");
-    cli.add_option("--input", o.input, "Headless: input script (JSON Lines, one event a line)");
-    cli.add_flag("--autoplay", o.autoplay, "Play with the built-in bot (always headless)");
-    cli.add_option("--levels", o.levels, "With --autoplay: number of levels to play");
-    cli.add_option("--data-dir", o.dataDir, "Folder of the save document and analytics log");
-    cli.add_option("--seed", o.seed, "Seed of the game's randomness");
-    cli.add_option("--utc", o.utc, "Headless: start the wall clock at this moment (2026-12-23T10:00:00Z)");
-    cli.add_option("--log", o.logFile, "Also write the log to this file");
-    cli.add_option("--content", o.content, "Content folder (default: next to the binary, then the source tree)");
-    cli.add_option("--window", o.window, "Window size WxH");
-    cli.add_flag("--fullscreen", o.fullscreen, "Fullscreen window");
-    cli.add_option("--screenshot", o.screenshot, "Write a PNG of frame --screenshot-frame and exit");
-    cli.add_option("--screenshot-frame", o.screenshotFrame, "Frame to capture with --screenshot");
-    cli.add_flag("--stats", o.stats, "Print frame CPU time and draw calls");
-    cli.add_option("--consent-host", o.consentHost,
-                   "Ad consent location service (https://HOST, or http://127.0.0.1:PORT for tests)");
-    CLI11_PARSE(cli, argc, argv);
-
-    engine::App::setExecutablePath(argv[0]);
-    if (!o.content.empty()) engine::App::setContentDir(o.content);
-    if (!o.dataDir.empty()) engine::App::setPersistentDataPath(o.dataDir);
-    if (!o.logFile.empty() && !engine::Log::setFile(o.logFile)) {
-        std::fprintf(stderr, "cannot open log file %s\n", o.logFile.c_str());
-        return 2;
-    }
-    if (!o.utc.empty()) {
-        int64_t ms;
-        if (!engine::Clock::parseIso(o.utc, ms)) {
-            std::fprintf(stderr, "--utc expects a moment like 2026-12-23T10:00:00Z\n");
-            return 2;
-        }
-    }
-    if (!o.consentHost.empty()) {
-        std::string why;
-        if (!game::MobileAdsManager::acceptableConsentHost(o.consentHost, why)) {
-            std::fprintf(stderr, "--consent-host: %s\n", why.c_str());
-            return 2;
-        }
-        game::MobileAdsManager::consentHostOverride = o.consentHost;
-    }
+int run(const Options& o) {
     // The bot plays on the fixed time step of a headless run.
     if (!o.headless && !o.autoplay) return runWindowed(o);
     engine::App::setHeadless(true);
@@ -96,4 +51,32 @@ int main(int argc, char** argv) {
         return game::AutoplayBot::runCommandLine(o.levels, stdout);
     }
     return runHeadless(o);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int rc = parseOptions(argc, argv, o); rc >= 0) return rc;
+
+    engine::App::setExecutablePath(argv[0]);
+    game::MobileAdsManager::consentHostOverride = o.consentHost;
+    if (!o.content.empty()) engine::App::setContentDir(o.content);
+    if (!o.dataDir.empty()) engine::App::setPersistentDataPath(o.dataDir);
+    if (!o.logFile.empty() && !engine::Log::setFile(o.logFile)) {
+        std::fprintf(stderr, "cannot open log file %s\n", o.logFile.c_str());
+        return 2;
+    }
+    DataFolderLock lock;
+    if (std::string why; !lock.acquire(engine::App::persistentDataPath(), why)) {
+        std::fprintf(stderr, "fabricdash: %s\n", why.c_str());
+        return 4;
+    }
+    const int rc = run(o);
+    if (rc == 0 && game::SaveManager::LastSaveFailed()) {
+        std::fprintf(stderr, "fabricdash: the last save could not be written to %s (see the log)\n",
+                     game::SaveManager::SaveFilePath().c_str());
+        return 5;
+    }
+    return rc;
 }

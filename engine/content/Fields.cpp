@@ -1,14 +1,32 @@
 #include "engine/content/Fields.h"
 
+#include "engine/platform/Log.h"
+
 namespace engine {
 
-void ReadContext::fail(const std::string& field, const std::string& problem) const {
+std::string ReadContext::where(const std::string& field) const {
     std::string msg = file;
     if (!objectPath.empty()) msg += ": object \"" + objectPath + "\"";
     if (!component.empty()) msg += ": component " + component;
     if (!field.empty()) msg += ": field \"" + field + "\"";
-    msg += ": " + problem;
-    throw ContentError(msg);
+    return msg;
+}
+
+void ReadContext::fail(const std::string& field, const std::string& problem) const {
+    throw ContentError(where(field) + ": " + problem);
+}
+
+void ReadContext::report(const std::string& field, const std::string& problem) const {
+    Log::error("[Content] " + where(field) + ": " + problem);
+}
+
+void Fields::check(const char* field, std::function<bool()> ok, const std::string& problem) {
+    if (mode_ != Mode::Read) return;
+    ReadContext& ctx = *ctx_;
+    std::string at = ctx.where(field);
+    ctx.fixups.push_back([at = std::move(at), ok = std::move(ok), problem] {
+        if (!ok()) Log::error("[Content] " + at + ": " + problem);
+    });
 }
 
 Fields Fields::reader(const Json& object, ReadContext& ctx) {

@@ -43,6 +43,9 @@ struct ReadContext {
     // Reference assignments run once the whole file is built.
     std::vector<std::function<void()>> fixups;
     [[noreturn]] void fail(const std::string& field, const std::string& problem) const;
+    // For content the game can live with: one error line naming the same place, and the read goes on.
+    void report(const std::string& field, const std::string& problem) const;
+    std::string where(const std::string& field) const;
 };
 
 struct Remap {
@@ -72,6 +75,10 @@ public:
     template <class T> void operator()(const char* name, T& value);
     // An enumeration stored in content by the names of its members, in value order.
     template <class E> void enumeration(const char* name, E& value, std::initializer_list<const char*> names);
+
+    // Read mode: once the file's references are resolved, reports `problem` for `field` unless
+    // `ok()` holds (a check that needs the referenced objects). Other modes: nothing.
+    void check(const char* field, std::function<bool()> ok, const std::string& problem);
 
     // Members of the JSON object that no field took (Read mode).
     std::vector<std::string> unusedKeys(std::initializer_list<const char*> ignore) const;

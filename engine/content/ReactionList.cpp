@@ -51,19 +51,31 @@ void FieldTraits<ReactionList>::read(const Json& j, ReactionList& v, Fields& f, 
     ReadContext& ctx = f.context();
     if (!j.is_array()) ctx.fail(name, "expected a list of reactions, got " + Fields::describe(j));
     v.reactions.clear();
-    v.reactions.resize(j.size());
+    v.reactions.reserve(j.size());
+    std::vector<size_t> from;  // the content item of each kept reaction
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& r = j[i];
         std::string item = std::string(name) + "[" + std::to_string(i) + "]";
         if (!r.is_object() || !r.contains("call") || !r["call"].is_string() || !r.contains("target"))
             ctx.fail(item, "expected {\"target\": path, \"call\": name, \"args\": [...]}, got " + Fields::describe(r));
-        v.reactions[i].call = r["call"].get<std::string>();
-        if (!ReactionList::defined(v.reactions[i].call)) ctx.fail(item, "unknown operation \"" + v.reactions[i].call + "\"");
+        const std::string call = r["call"].get<std::string>();
+        // A misspelt operation loses that one reaction, not the whole scene.
+        if (!ReactionList::defined(call)) {
+            ctx.report(item, "unknown operation \"" + call + "\"; the reaction is left out");
+            continue;
+        }
+        Reaction& reaction = v.reactions.emplace_back();
+        from.push_back(i);
+        reaction.call = call;
         if (r.contains("args")) {
             if (!r["args"].is_array()) ctx.fail(item, "expected \"args\" to be a list");
-            v.reactions[i].args = r["args"];
+            reaction.args = r["args"];
         }
-        Fields::read(r["target"], v.reactions[i].target, f, (item + ".target").c_str());
+    }
+    // Targets are resolved once the file is built; the list no longer grows, so its places stay.
+    for (size_t k = 0; k < v.reactions.size(); ++k) {
+        std::string item = std::string(name) + "[" + std::to_string(from[k]) + "]";
+        Fields::read(j[from[k]]["target"], v.reactions[k].target, f, (item + ".target").c_str());
     }
 }
 

@@ -25,7 +25,11 @@ bool Clock::parseIso(const std::string& s, int64_t& out) {
     int y, mo, d, h, mi, se;
     char z = 0;
     if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &se, &z) != 7 || z != 'Z') return false;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 60 || s.size() != 20) return false;
+    if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || se > 59 || s.size() != 20) return false;
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return false;  // no 31 February
+    if (h < 0 || mi < 0 || se < 0) return false;
     out = (daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + se) * 1000;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/platform/Localization.h"
 #include "game/core/GameController.h"
 #include "game/core/Links.h"
+#include "game/persistence/RecordReader.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/InvokeOnMainThread.h"
 #include "game/services/Logger.h"
@@ -92,10 +93,13 @@ bool GameManager::LoadSave() {
     std::optional<engine::Json> record = store->LoadSaveObject(SaveId());
     if (!record) return false;
     Logger::Log(LogTag, "Saved object received");
-    NumCoins = engine::json::getInt(*record, "num_coins");
-    NumLevelsTillNextAd = engine::json::getInt(*record, "num_levels_till_next_ad");
-    UserRated = engine::json::getBool(*record, "user_rated");
-    LastCompletedLevel = engine::json::getInt(*record, "last_level_completed");
+    // Stored numbers are held to what the game can count with: progress from "none yet" to the
+    // last level anyone could reach, never fewer than no coins, the ad countdown in a sane window.
+    RecordReader read(*record, SaveId());
+    NumCoins = read.getInt("num_coins", 0, std::numeric_limits<int>::max());
+    NumLevelsTillNextAd = read.getInt("num_levels_till_next_ad", -kMaxLevelProgress, kMaxLevelProgress);
+    UserRated = read.getBool("user_rated");
+    LastCompletedLevel = read.getInt("last_level_completed", -1, kMaxLevelProgress);
     return true;
 }
 
@@ -113,14 +117,17 @@ void GameManager::StartLevel(int levelIndex) {
     if (GameController* controller = gameController.get()) controller->SetupGame(levelIndex);
     else Logger::LogError(LogTag, "No game controller is set; cannot build level " + std::to_string(levelIndex));
     GameIsRunning = true;
-    NumLevelsTillNextAd -= 1;
+    if (NumLevelsTillNextAd > -kMaxLevelProgress) NumLevelsTillNextAd -= 1;  // saturates, never wraps
     Links::call(Links::sendLevelStartEvent, levelIndex);
 }
 
 bool GameManager::LevelCompleted(int levelNumber) {
     if (levelNumber != LastCompletedLevel + 1) return false;
+    if (LastCompletedLevel >= kMaxLevelProgress) return false;
     GameIsRunning = false;
     LastCompletedLevel += 1;
+    // A finished level is never lost to a crash or a killed app: the document is written now.
+    if (SaveManager* store = SaveManager::Instance()) store->Save();
     return true;
 }
 

@@ -17,6 +17,8 @@ class GameController;
 class GameManager : public SingletonComponent<GameManager>, public ISaveable {
 public:
     static constexpr const char* LogTag = "GameManager";
+    // The highest level progress the game keeps; a stored value beyond it is held to it.
+    static constexpr int kMaxLevelProgress = 1000000;
 
     // Content fields.
     engine::Ref<GameController> gameController;

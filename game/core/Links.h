@@ -12,9 +12,11 @@
 //
 // and reaches its manager through its singleton inside the entry, so the order in which the scene
 // creates managers does not matter. An entry nobody filled is skipped quietly (call() below).
+#include <any>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -24,6 +26,9 @@ namespace game {
 
 // Plays a sound id on the scene's SoundManager; nothing when there is none (game/services).
 void playSoundById(const std::string& id);
+
+// The values handed to a popup when it opens (e.g. the prize shown by the award popup).
+using PopupData = std::vector<std::any>;
 
 struct Links {
     // Coin counter (CoinAnimationManager).
@@ -49,9 +54,6 @@ struct Links {
         SubscribeSwitchingScreens;
     static inline std::function<void(const void* owner)> UnsubscribeSwitchingScreens;
 
-    // Popups (PopupManager.Show by popup id).
-    static inline std::function<void(const std::string& popupId)> ShowPopup;
-
     // Tutorial (TutorialManager.gameplayCompleted).
     static inline std::function<void(bool completed)> SetGameplayCompleted;
 
@@ -75,6 +77,9 @@ struct Links {
 
     // UI animation: fade the object's group opacity from `from` to `to` over `duration` seconds.
     static inline std::function<void(engine::GameObject& target, float from, float to, float duration)> PlayOpacity;
+
+    // Popups (PopupManager.Show): open the popup registered under `id` with `data`.
+    static inline std::function<void(const std::string& id, PopupData data)> ShowPopup;
 
     // Calls `entry` when it is set; answers `fallback` otherwise.
     template <class F, class... A>

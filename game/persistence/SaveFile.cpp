@@ -62,14 +62,25 @@ SaveFile::ReadResult SaveFile::read(const std::string& path) {
         r.problem = "does not hold a JSON object";
         return r;
     }
+    // Every manager keeps an object; anything else under a record's id was not written by us.
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (!it->is_object()) {
+            r.state = State::Damaged;
+            r.problem = "holds a record \"" + it.key() + "\" that is not an object";
+            r.document = std::move(doc);  // the other records are still good to read
+            return r;
+        }
+    }
     r.state = State::Loaded;
     r.document = std::move(doc);
     return r;
 }
 
 bool SaveFile::writeAtomically(const std::string& path, const std::string& text, std::string& reason) {
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of this process and write alone, so no other writer can replace or remove it.
+    static unsigned counter = 0;
+    const std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         reason = "cannot create " + temp + ": " + errnoText();
         return false;

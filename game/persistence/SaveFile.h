@@ -13,12 +13,13 @@ public:
     enum class State { Missing, Empty, Loaded, Damaged };
     struct ReadResult {
         State state = State::Missing;
-        engine::Json document;  // the parsed object when Loaded
+        engine::Json document;  // the parsed object when Loaded; when Damaged, what could be read
         std::string problem;    // why the file is Damaged
     };
 
     // Reads and parses the file. A file that cannot be read or whose text is not a JSON object is
-    // Damaged; a file holding only white space is Empty.
+    // Damaged; so is a document with a record that is not an object (its other records are kept in
+    // `document`). A file holding only white space is Empty.
     static ReadResult read(const std::string& path);
 
     // Replaces the file with `text` so that a crash leaves either the old or the new document.

@@ -59,8 +59,14 @@ void SaveManager::Save(std::function<void()> completionHandler) {
     const std::string text = engine::json::write(doc);
     if (!damagedFilePending_ || setDamagedFileAside()) {
         std::string reason;
-        if (!SaveFile::writeAtomically(path, text, reason))
+        if (SaveFile::writeAtomically(path, text, reason)) {
+            lastSaveFailed_ = false;
+        } else {
+            lastSaveFailed_ = true;
             engine::Log::error("[SaveManager] Cannot write save file " + path + ": " + reason);
+        }
+    } else {
+        lastSaveFailed_ = true;
     }
     // The records are what the game holds now, written or not; later requests see them.
     loadedSave_ = std::move(doc);
@@ -90,6 +96,14 @@ void SaveManager::ensureLoaded() {
             break;
         case SaveFile::State::Damaged:
             damagedFilePending_ = true;
+            // Records that are still sound are read as usual; the file is kept aside before the
+            // next write replaces it.
+            if (r.document.is_object()) {
+                engine::Json sound = engine::Json::object();
+                for (auto it = r.document.begin(); it != r.document.end(); ++it)
+                    if (it->is_object()) sound[it.key()] = *it;
+                loadedSave_ = std::move(sound);
+            }
             engine::Log::error("[SaveManager] Save file " + path + " " + r.problem +
                                "; starting from new values and keeping the file");
             break;

@@ -30,6 +30,9 @@ public:
     // The cached document (none until the first record request finds a file).
     const std::optional<engine::Json>& loadedSave() const { return loadedSave_; }
     size_t registeredCount() const { return saveables_.size(); }
+    // Whether the last save of this process failed to reach the file (the run's exit code says so).
+    static bool LastSaveFailed() { return lastSaveFailed_; }
+    static void ResetLastSaveFailed() { lastSaveFailed_ = false; }
 
     void visit(engine::Fields& f) override;
     void Start() override;
@@ -51,6 +54,7 @@ private:
     std::optional<engine::Json> loadedSave_;
     // A damaged file was found; it is renamed before the next write so it is never overwritten.
     bool damagedFilePending_ = false;
+    static inline bool lastSaveFailed_ = false;
 };
 
 }  // namespace game

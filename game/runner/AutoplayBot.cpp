@@ -173,10 +173,16 @@ int AutoplayBot::runCommandLine(int levels, std::FILE* out) {
     HeadlessSession session;
     if (!session.loadMainScene()) return 1;
     AutoplayBot bot(session);
-    bot.play(levels, [out](const LevelReport& r) {
+    int played = 0;
+    bot.play(levels, [out, &played](const LevelReport& r) {
         std::fprintf(out, "%s\n", r.json().c_str());
         std::fflush(out);
+        ++played;
     });
+    if (played == 0) {
+        engine::Log::error("Autoplay played no level");
+        return 1;
+    }
     return 0;
 }
 

@@ -44,10 +44,6 @@ const bool linked = [] {
     return true;
 }();
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 }  // namespace
 
 const char* userLocationName(UserLocation l) {
@@ -106,16 +102,7 @@ void MobileAdsManager::Start() {
 }
 
 bool MobileAdsManager::acceptableConsentHost(const std::string& host, std::string& why) {
-    if (!engine::WebRequestSystem::allowedUrl(host)) {
-        why = "the consent host must be an https:// address";
-        return false;
-    }
-    const std::string h = lower(host);
-    if (h.rfind("https://", 0) == 0) return true;
-    // Plain http only to this machine's loopback address: test servers, never a real service.
-    const std::string rest = h.substr(7);
-    const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (authority == "127.0.0.1" || authority.rfind("127.0.0.1:", 0) == 0) return true;
+    if (engine::WebRequestSystem::isHttps(host) || engine::WebRequestSystem::isLoopbackHttp(host)) return true;
     why = "the consent host must be an https:// address (plain http only to 127.0.0.1)";
     return false;
 }
@@ -192,7 +179,7 @@ void MobileAdsManager::InitializeAds() {
     if (RequireUserConsent()) {
         if (consentStatus_ == ConsentType::Unknown) {
             Logger::Log(LogTag, "Consent is required and has not been given, ads will not be initialized or requested");
-            if (showConsentPopup) Links::call(Links::ShowPopup, consentPopupId);
+            if (showConsentPopup) Links::call(Links::ShowPopup, consentPopupId, PopupData{});
             return;
         }
         Logger::Log(LogTag, std::string("Consent type is set to: ") + consentTypeName(consentStatus_));

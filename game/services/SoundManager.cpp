@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/time/World.h"
 #include "game/core/Links.h"
+#include "game/persistence/RecordReader.h"
 #include "game/persistence/SaveManager.h"
 
 namespace game {
@@ -44,9 +45,10 @@ bool SoundManager::LoadSave() {
         return false;
     }
     // A record without a key reads it as off.
-    isMusicOn_ = engine::json::getBool(*record, "is_music_on");
-    isSoundEffectsOn_ = engine::json::getBool(*record, "is_sound_effects_on");
-    isVibrationOn_ = engine::json::getBool(*record, "is_vibration_on");
+    RecordReader read(*record, SaveId());
+    isMusicOn_ = read.getBool("is_music_on");
+    isSoundEffectsOn_ = read.getBool("is_sound_effects_on");
+    isVibrationOn_ = read.getBool("is_vibration_on");
     return true;
 }
 

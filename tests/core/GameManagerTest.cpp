@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -82,6 +83,59 @@ TEST(GameManager, MissingKeysOfARecordReadAsZeroAndFalse) {
     EXPECT_EQ(w.manager->LastCompletedLevel, 0);
     EXPECT_EQ(w.manager->NumLevelsTillNextAd, 0);
     EXPECT_FALSE(w.manager->UserRated);
+}
+
+TEST(GameManager, StoredNumbersAreHeldToWhatTheGameCanCountWith) {
+    struct Case {
+        const char* record;
+        int lastCompleted, coins, tillNextAd;
+        const char* warning;  // "" when the values are fine
+    } cases[] = {
+        {R"({"last_level_completed":4,"num_coins":9,"num_levels_till_next_ad":2})", 4, 9, 2, ""},
+        {R"({"last_level_completed":2147483647})", 1000000, 0, 0, "last_level_completed holds 2147483647, outside -1..1000000; using 1000000"},
+        {R"({"last_level_completed":99999999999})", 1000000, 0, 0, "last_level_completed holds 99999999999"},
+        {R"({"last_level_completed":-5})", -1, 0, 0, "last_level_completed holds -5, outside -1..1000000; using -1"},
+        {R"({"num_levels_till_next_ad":-2147483648})", 0, 0, -1000000, "num_levels_till_next_ad holds -2147483648"},
+        {R"({"num_coins":-30})", 0, 0, 0, "num_coins holds -30, outside 0..2147483647; using 0"},
+        {R"({"num_coins":"abc"})", 0, 0, 0, "num_coins holds \"abc\", not a number; read as 0"},
+        {R"({"num_coins":null})", 0, 0, 0, "num_coins holds null, not a number; read as 0"},
+        {R"({"num_coins":[5]})", 0, 0, 0, "num_coins holds [5], not a number; read as 0"},
+        {R"({"user_rated":"maybe"})", 0, 0, 0, "user_rated holds \"maybe\", not a switch; read as false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        TempDataDir shared;
+        std::ofstream(shared.file("save.json")) << R"({"game_manager":)" << c.record << "}";
+        CoreOptions o;
+        o.dataDir = shared.path;
+        LogCapture log;
+        CoreWorld w(o);
+        EXPECT_EQ(w.manager->LastCompletedLevel, c.lastCompleted);
+        EXPECT_EQ(w.manager->NumCoins, c.coins);
+        EXPECT_EQ(w.manager->NumLevelsTillNextAd, c.tillNextAd);
+        if (*c.warning) EXPECT_TRUE(log.contains(std::string("[SaveManager] Record game_manager: ") + c.warning));
+        else EXPECT_FALSE(log.contains("[SaveManager] Record game_manager:"));
+        // The level that starts is the one after the held progress, labelled as such.
+        w.seconds(0.2 + 0.6);
+        EXPECT_EQ(w.controller->currentLevel, c.lastCompleted + 1);
+        EXPECT_GE(w.manager->NumLevelsTillNextAd, -1000000);
+    }
+}
+
+TEST(GameManager, ACompletedLevelIsSavedAtOnce) {
+    TempDataDir shared;
+    CoreOptions o;
+    o.dataDir = shared.path;
+    CoreWorld w(o);
+    w.manager->GameIsRunning = true;
+    ASSERT_TRUE(w.manager->LevelCompleted(0));
+    // Read the file as it is now, as after a crash: the completion is in it.
+    engine::Json doc = engine::Json::parse(readFile(shared.file("save.json")));
+    EXPECT_EQ(doc["game_manager"]["last_level_completed"], 0);
+    // A replay writes nothing new.
+    std::filesystem::remove(shared.file("save.json"));
+    EXPECT_FALSE(w.manager->LevelCompleted(0));
+    EXPECT_FALSE(std::filesystem::exists(shared.file("save.json")));
 }
 
 TEST(GameManager, CompletionsAreRecordedOnlyInOrder) {

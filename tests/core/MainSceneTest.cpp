@@ -14,6 +14,7 @@
 #include "game/core/GameConstants.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
+#include "game/daily/DayStamp.h"
 #include "game/services/DispatcherHelper.h"
 #include "support/LogCapture.h"
 
@@ -79,10 +80,15 @@ TEST(MainScene, AFreshPlayerGetsTheFirstLevelAndASecondRunKeepsTheProgress) {
         EXPECT_EQ(run.world.find("HUD/TopContainer/TxtLevel")->getComponent<engine::Text>()->text, "LEVEL 1");
 
         run.manager().AddCoins(25, "test");
+        // A first start stamps today, so the first daily spin and gift come tomorrow.
+        const std::string today = game::DayStamp::Now();
         EXPECT_EQ(readFile(data.file("save.json")),
                   R"({"mobile_ads_manager":{"ads_removed":false,"consent_status":0},)"
                   R"("game_manager":{"last_level_completed":-1,"num_coins":125,"num_levels_till_next_ad":2,"user_rated":false},)"
-              R"("sound_manager":{"is_music_on":true,"is_sound_effects_on":true,"is_vibration_on":true}})");
+                  R"("daily_spin_manager":{"timestamp":")" + today + R"("},"daily_gift_manager":{"timestamp":")" + today + R"("},)"
+              R"("sound_manager":{"is_music_on":true,"is_sound_effects_on":true,"is_vibration_on":true},)"
+              R"("shop_manager":{"unlocked_items":[],"category_defaults":{}},)"
+              R"("theme_manager":{"active_theme_index":0,"unlocked_themes":[]}})");
 
         // Finish the level and take the next-level button.
         game::EventManager::TriggerEvent(game::GameConstants::LEVEL_EVENTS::LEVEL_COMPLETED, game::EventParam());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +30,24 @@ std::string readFile(const std::string& path) {
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 // A plain saveable with a fixed id and a record built from its fields.
+// While it lives, no file of this process can grow (as on a full disk, for root too): a file size
+// limit of nothing, with the signal it raises ignored so writes just fail.
+struct NoFileWrites {
+    struct rlimit old {};
+    void (*oldHandler)(int);
+    NoFileWrites() {
+        getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit none = old;
+        none.rlim_cur = 0;
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoFileWrites() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+};
+
 struct Record : game::ISaveable {
     std::string id;
     engine::Json record;
@@ -133,11 +154,26 @@ TEST(SaveManager, AMissingOrEmptyFileAnswersNoneUntilAFileAppears) {
     EXPECT_EQ((*w.store->LoadSave("game_manager"))["num_coins"], 7);
 }
 
-TEST(SaveManager, ARecordThatIsNoObjectIsNoneAsAnObject) {
-    StoreWorld w;
-    writeFile(w.path(), R"({"odd":[1,2]})");
-    EXPECT_TRUE(w.store->LoadSave("odd"));
-    EXPECT_FALSE(w.store->LoadSaveObject("odd"));
+TEST(SaveManager, ARecordThatIsNoObjectIsDamageButTheOtherRecordsAreKept) {
+    for (const char* odd : {R"("x")", "[1,2]", "null", "7"}) {
+        SCOPED_TRACE(odd);
+        engine::Clock::startAt("2026-12-23T10:00:00Z");
+        StoreWorld w;
+        LogCapture log;
+        const std::string text = std::string(R"({"sound_manager":{"is_music_on":true},"game_manager":)") + odd + "}";
+        writeFile(w.path(), text);
+        EXPECT_FALSE(w.store->LoadSave("game_manager"));
+        ASSERT_TRUE(w.store->LoadSaveObject("sound_manager"));
+        EXPECT_EQ((*w.store->LoadSaveObject("sound_manager"))["is_music_on"], true);
+        EXPECT_TRUE(log.contains("holds a record \"game_manager\" that is not an object"));
+        Record game("game_manager", gameRecord());
+        w.store->Register(game);
+        w.store->Save();
+        // The document as it was is kept aside before anything replaces it.
+        EXPECT_EQ(readFile(w.path() + ".corrupt-20261223T100000Z"), text);
+        EXPECT_EQ(w.text(), engine::Json({{"game_manager", gameRecord()}}).dump());
+        engine::Clock::useSystemClock();
+    }
 }
 
 TEST(SaveManager, WithNothingRegisteredASaveWritesNothing) {
@@ -199,19 +235,22 @@ TEST(SaveManager, AnUnwritableDocumentIsReportedAndTheNextSaveTriesAgain) {
     LogCapture log;
     Record game("game_manager", gameRecord());
     w.store->Register(game);
-    // The temporary file's name is taken by a folder, so the write cannot happen (also as root).
-    fs::create_directory(w.path() + ".tmp");
     bool done = false;
-    w.store->Save([&] { done = true; });
+    {
+        NoFileWrites full;
+        w.store->Save([&] { done = true; });
+    }
     EXPECT_TRUE(done);  // the game goes on
     EXPECT_FALSE(fs::exists(w.path()));
-    EXPECT_TRUE(log.contains("[SaveManager] Cannot write save file " + w.path() + ": cannot create " + w.path() + ".tmp: "));
+    EXPECT_TRUE(log.contains("[SaveManager] Cannot write save file " + w.path() + ": cannot write " + w.path() + ".tmp-"));
+    EXPECT_TRUE(game::SaveManager::LastSaveFailed());
     EXPECT_EQ((*w.store->LoadSaveObject("game_manager"))["num_coins"], 250);  // requests see the records
+    EXPECT_EQ(w.folder(), std::vector<std::string>{});  // no temporary file left behind
 
-    fs::remove(w.path() + ".tmp");
     game.record["num_coins"] = 260;
     w.store->Save();
     EXPECT_NE(w.text().find(R"("num_coins":260)"), std::string::npos);
+    EXPECT_FALSE(game::SaveManager::LastSaveFailed());
 }
 
 TEST(SaveManager, AFailedWriteLeavesTheOldDocumentWhole) {
@@ -220,9 +259,11 @@ TEST(SaveManager, AFailedWriteLeavesTheOldDocumentWhole) {
     w.store->Register(game);
     w.store->Save();
     const std::string before = w.text();
-    fs::create_directory(w.path() + ".tmp");
     game.record["num_coins"] = 1;
-    w.store->Save();
+    {
+        NoFileWrites full;
+        w.store->Save();
+    }
     EXPECT_EQ(w.text(), before);
 }
 

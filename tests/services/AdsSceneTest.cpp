@@ -79,7 +79,7 @@ TEST(AdsScene, ARetryAsksForAnInterstitialAndRestartsAtOnceWhenItIsRefused) {
 TEST(AdsScene, AFreshStartAsksForConsentAndTheAnswerStartsTheAds) {
     TempDataDir data;
     std::vector<std::string> popups;
-    Override<decltype(Links::ShowPopup)> popupLink(Links::ShowPopup, [&](const std::string& id) { popups.push_back(id); });
+    Override<decltype(Links::ShowPopup)> popupLink(Links::ShowPopup, [&](const std::string& id, game::PopupData) { popups.push_back(id); });
     {
         LogCapture log;
         MainRun run;

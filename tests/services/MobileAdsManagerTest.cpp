@@ -93,7 +93,7 @@ struct Ads {
     TestWorld t;
     MobileAdsManager* manager = nullptr;
     std::vector<std::string> popups;
-    Override<decltype(Links::ShowPopup)> popupLink{Links::ShowPopup, [this](const std::string& id) { popups.push_back(id); }};
+    Override<decltype(Links::ShowPopup)> popupLink{Links::ShowPopup, [this](const std::string& id, game::PopupData) { popups.push_back(id); }};
 
     Ads() {
         t.make("SaveManager")->addComponent<game::SaveManager>();

@@ -1,0 +1,93 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/platform/Clock.h"
+#include "game/services/MobileAdsManager.h"
+
+namespace {
+
+// A whole decimal number in [lo, hi], nothing before or after it; no wrap-around, no sign tricks.
+template <class T>
+bool parseWhole(const std::string& text, T lo, T hi, T& out) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty() || value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "fabricdash: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int parseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"Fabric Dash: a dress runner. Without options it opens a window and plays."};
+    std::string frames, seed, levels, screenshotFrame;
+    cli.add_flag("--headless", o.headless, "Run without a window or audio device, on a fixed time step");
+    cli.add_option("--frames", frames, "Headless: number of frames of 1/60 s to run (at least 1)");
+    cli.add_option("--input", o.input, "Headless: input script (JSON Lines, one event a line)");
+    cli.add_flag("--autoplay", o.autoplay, "Play with the built-in bot (always headless)");
+    cli.add_option("--levels", levels, "With --autoplay: number of levels to play (at least 1)");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the save document and analytics log");
+    cli.add_option("--seed", seed, "Seed of the game's randomness (0 to 2^64-1)");
+    cli.add_option("--utc", o.utc, "Headless: start the wall clock at this moment (2026-12-23T10:00:00Z)");
+    cli.add_option("--log", o.logFile, "Also write the log to this file");
+    cli.add_option("--content", o.content, "Content folder (default: next to the binary, then the source tree)");
+    cli.add_option("--window", o.window, "Window size WxH");
+    cli.add_flag("--fullscreen", o.fullscreen, "Fullscreen window");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of frame --screenshot-frame and exit");
+    cli.add_option("--screenshot-frame", screenshotFrame, "Frame to capture with --screenshot (at least 1)");
+    cli.add_flag("--stats", o.stats, "Print frame CPU time and draw calls");
+    cli.add_option("--consent-host", o.consentHost,
+                   "Ad consent location service (https://HOST, or http://127.0.0.1:PORT for tests)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    constexpr long long maxFrames = std::numeric_limits<long long>::max() / 2;
+    if (!frames.empty() && !parseWhole(frames, 1LL, maxFrames, o.frames))
+        return refuse("--frames expects a whole number of frames from 1 to " + std::to_string(maxFrames) + ", not '" + frames + "'");
+    if (!seed.empty() && !parseWhole(seed, uint64_t{0}, std::numeric_limits<uint64_t>::max(), o.seed))
+        return refuse("--seed expects a whole number from 0 to 18446744073709551615, not '" + seed + "'");
+    if (!levels.empty()) {
+        if (!parseWhole(levels, 1, 1000000, o.levels))
+            return refuse("--levels expects a whole number of levels from 1 to 1000000, not '" + levels + "'");
+        o.levelsGiven = true;
+    }
+    if (!screenshotFrame.empty() && !parseWhole(screenshotFrame, 1LL, maxFrames, o.screenshotFrame))
+        return refuse("--screenshot-frame expects a frame number from 1, not '" + screenshotFrame + "'");
+    if (!o.utc.empty()) {
+        int64_t ms;
+        if (!engine::Clock::parseIso(o.utc, ms))
+            return refuse("--utc expects a real moment like 2026-12-23T10:00:00Z, not '" + o.utc + "'");
+    }
+    if (!o.consentHost.empty()) {
+        std::string why;
+        if (!game::MobileAdsManager::acceptableConsentHost(o.consentHost, why))
+            return refuse("--consent-host '" + o.consentHost + "': " + why);
+    }
+    if (!o.input.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(o.input, ec)) return refuse("--input '" + o.input + "' is not a readable file");
+    }
+    if (o.autoplay) {
+        if (!frames.empty()) return refuse("--frames has no effect with --autoplay: the bot plays whole levels (use --levels)");
+        if (!o.input.empty()) return refuse("--input has no effect with --autoplay: the bot steers itself");
+    } else if (o.levelsGiven) {
+        return refuse("--levels only counts levels of --autoplay");
+    }
+    return -1;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The shop's data: the catalogue (content), the ids of the items the player owns, and per category
+// the item chosen as that category's default (the equipped item). Gives every catalogue item its
+// id from its position at start-up and keeps the record "shop_manager" in the save document.
+// Coins are not kept here: the buyer pays through GameManager first.
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/core/SingletonComponent.h"
+#include "game/economy/ShopCategoryModel.h"
+#include "game/economy/ShopItemModel.h"
+#include "game/persistence/ISaveable.h"
+
+namespace game {
+
+class ShopManager : public SingletonComponent<ShopManager>, public ISaveable {
+public:
+    static constexpr const char* LogTag = "ShopManager";
+
+    // Content fields.
+    bool debugUnlockAllItems = false;  // development builds only
+    std::vector<ShopCategoryModel> categories;
+
+    // State. Owned ids keep the order they were first added in, so the record is stable.
+    std::vector<std::string> unlockedShopItems;
+    std::map<int, std::string> categoryDefaults;
+
+    ShopManager() { dontDestroyOnLoad = false; }
+
+    // ISaveable
+    std::string SaveId() const override { return "shop_manager"; }
+    engine::Json Save() override;
+    bool LoadSave();
+
+    std::vector<ShopCategoryModel>& Categories() { return categories; }
+    bool Debug_UnlockAllItems() const;
+    std::vector<ShopItemModel*> GetCategoryItems(const std::string& categoryId);
+    std::optional<std::string> getCategoryDefault(int categoryIndex) const;
+    void setCategoryDefault(int categoryIndex, const std::string& itemId);
+    bool IsShopItemBought(const ShopItemModel* item) const;
+    void BuyShopItem(const ShopItemModel* item);
+    ShopItemModel* GetNextAvailableShopItem();
+    ShopItemModel* GetShopItemModel(const std::string& itemId);
+
+    // The item a level shows for a category: its default when that is a catalogue item of the
+    // category that the player owns, else the category's first owned item; none for an empty
+    // category or an index outside the catalogue.
+    ShopItemModel* GetEquippedItem(int categoryIndex);
+    int CategoryIndexOf(const std::string& categoryId) const;
+    bool owns(const std::string& itemId) const;
+
+    void visit(engine::Fields& f) override;
+    void Awake() override;
+
+private:
+    void numberCatalogue();
+    void checkDefaults();
+    bool created_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,127 @@
+// The command line refuses what it cannot use, and a run says with its exit code when it did not
+// do what was asked (no level played, no save written, another game on the same data folder).
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/platform/App.h"
+#include "window/AppRunner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempFolder {
+    fs::path path;
+    explicit TempFolder(const std::string& name) : path(fs::temp_directory_path() / (name + std::to_string(getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, ec);
+        fs::remove_all(path, ec);
+    }
+};
+
+std::vector<std::string> withData(std::vector<std::string> args, const fs::path& data) {
+    args.insert(args.end(), {"--data-dir", data.string(), "--content", engine::App::contentDir()});
+    return args;
+}
+
+}  // namespace
+
+TEST(CommandLine, RefusesValuesItCannotUse) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    TempFolder dir("fd_cli_refuse");
+    const std::string script = (dir.path / "drag.jsonl").string();
+    std::ofstream(script) << "{\"frame\":1,\"pointer\":\"down\",\"x\":540,\"y\":400}\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--headless", "--frames", "0"}, "--frames expects"},
+        {{"--headless", "--frames", "-5"}, "--frames expects"},
+        {{"--headless", "--frames", "99999999999999999999999"}, "--frames expects"},
+        {{"--headless", "--frames", "12abc"}, "--frames expects"},
+        {{"--headless", "--frames", "5", "--seed", "-1"}, "--seed expects"},
+        {{"--headless", "--frames", "5", "--seed", "18446744073709551616"}, "--seed expects"},
+        {{"--headless", "--frames", "5", "--utc", "2026-02-31T10:00:00Z"}, "--utc expects"},
+        {{"--headless", "--frames", "5", "--utc", "2026-12-23T24:00:00Z"}, "--utc expects"},
+        {{"--headless", "--frames", "5", "--utc", "yesterday"}, "--utc expects"},
+        {{"--autoplay", "--levels", "0"}, "--levels expects"},
+        {{"--autoplay", "--levels", "-2"}, "--levels expects"},
+        {{"--headless", "--frames", "5", "--input", dir.path.string()}, "is not a readable file"},
+        {{"--headless", "--frames", "5", "--input", (dir.path / "missing.jsonl").string()}, "is not a readable file"},
+        {{"--autoplay", "--frames", "100"}, "--frames has no effect with --autoplay"},
+        {{"--autoplay", "--input", script}, "--input has no effect with --autoplay"},
+        {{"--headless", "--frames", "5", "--levels", "3"}, "--levels only counts levels of --autoplay"},
+        {{"--headless", "--screenshot-frame", "0"}, "--screenshot-frame expects"},
+    };
+    for (const Case& c : cases) {
+        AppRun run = runApp(withData(c.args, dir.path / "data"), {}, 60);
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        EXPECT_EQ(run.exitCode, 2) << shown << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << shown << "\n" << run.output;
+        EXPECT_FALSE(fs::exists(dir.path / "data" / "save.json")) << shown << ": a refused run must not play";
+    }
+}
+
+TEST(CommandLine, AcceptsTheEdgesOfItsRanges) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    TempFolder dir("fd_cli_accept");
+    AppRun run = runApp(withData({"--headless", "--frames", "1", "--seed", "18446744073709551615", "--utc",
+                                  "2028-02-29T23:59:59Z"},
+                                 dir.path / "data"),
+                        {}, 120);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(CommandLine, ASecondGameOnTheSameDataFolderIsRefused) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    TempFolder dir("fd_cli_lock");
+    const fs::path data = dir.path / "data";
+    AppRun first;
+    std::thread runner([&] { first = runApp(withData({"--headless", "--frames", "900"}, data), {}, 240); });
+    // Wait until the first one holds the folder: its lock file appears before the game starts.
+    AppRun second;
+    for (int i = 0; i < 400; ++i) {
+        if (fs::exists(data / ".lock")) {
+            second = runApp(withData({"--headless", "--frames", "5"}, data), {}, 60);
+            if (second.exitCode == 4) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    runner.join();
+    EXPECT_EQ(second.exitCode, 4) << second.output;
+    EXPECT_NE(second.output.find("another Fabric Dash is running with the data folder"), std::string::npos) << second.output;
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+    // Once the first has ended the folder is free again.
+    EXPECT_EQ(runApp(withData({"--headless", "--frames", "5"}, data), {}, 120).exitCode, 0);
+}
+
+TEST(CommandLine, ARunWhoseSaveCouldNotBeWrittenFails) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    TempFolder dir("fd_cli_nosave");
+    // The game inherits a file size limit of nothing (and ignores the signal it would raise), so
+    // every write of the save's temporary file fails, as on a full disk, for root too.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit none = old;
+    none.rlim_cur = 0;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &none);
+    AppRun run = runApp(withData({"--headless", "--frames", "30"}, dir.path / "data"), {}, 120);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(run.exitCode, 5) << run.output;
+    EXPECT_NE(run.output.find("the last save could not be written"), std::string::npos) << run.output;
+}
