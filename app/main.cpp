@@ -6,12 +6,12 @@
 #include "app/GameStart.h"
 #include "app/HeadlessDrawing.h"
 #include "app/Options.h"
+#include "app/UiOptions.h"
 #include "app/WindowedRun.h"
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
 #include "game/persistence/SaveManager.h"
 #include "game/runner/AutoplayBot.h"
-#include "game/services/MobileAdsManager.h"
 
 namespace {
 
@@ -28,17 +28,20 @@ int runHeadless(const Options& o) {
             return 2;
         }
     }
+    if (int rc = UiOptions::apply(o, world.input)) return rc;
     HeadlessDrawing drawing;
     if (int rc = drawing.open(world, o)) return rc;
-    if (!startGame(world)) return 1;
+    if (!startGame(world, o.scene)) return 1;
     const float dt = 1.0f / 60.0f;
     long long limit = drawing.lastFrame(o.frames > 0 ? o.frames : 600);
     for (long long f = 1; f <= limit && !world.quitRequested(); ++f) {
         script.feed(f, world.input);
         if (!drawing.frame(world, dt)) break;
     }
+    int dumped = UiOptions::finish(o, world);
     world.applicationQuit();
-    return drawing.finish(world);
+    int rc = drawing.finish(world);
+    return rc ? rc : dumped;
 }
 
 int run(const Options& o) {
@@ -60,11 +63,14 @@ int main(int argc, char** argv) {
     if (int rc = parseOptions(argc, argv, o); rc >= 0) return rc;
 
     engine::App::setExecutablePath(argv[0]);
-    game::MobileAdsManager::consentHostOverride = o.consentHost;
     if (!o.content.empty()) engine::App::setContentDir(o.content);
     if (!o.dataDir.empty()) engine::App::setPersistentDataPath(o.dataDir);
     if (!o.logFile.empty() && !engine::Log::setFile(o.logFile)) {
         std::fprintf(stderr, "cannot open log file %s\n", o.logFile.c_str());
+        return 2;
+    }
+    if (!sceneExists(o.scene)) {
+        std::fprintf(stderr, "fabricdash: --scene: there is no scene named \"%s\" (content/scenes/<name>.json)\n", o.scene.c_str());
         return 2;
     }
     DataFolderLock lock;

@@ -13,6 +13,8 @@
 #include "game/services/AdMobNetworkHandler.h"
 #include "game/services/Logger.h"
 #include "game/services/MoPubNetworkHandler.h"
+#include "game/ui/popups/Popup.h"
+#include "game/ui/popups/PopupManager.h"
 
 namespace game {
 
@@ -32,7 +34,8 @@ const bool linked = [] {
     Links::SubscribeInterstitialAdShown = [](std::function<void()> handler) {
         if (MobileAdsManager* m = MobileAdsManager::InstanceIfExists()) m->OnInterstitialAdShown.add(std::move(handler));
     };
-    engine::ReactionList::define("MobileAdsManager.SetConsentStatus", [](engine::GameObject&, const engine::Json& args) {
+    // The consent popup's buttons: the answer, then the popup holding the button closes.
+    engine::ReactionList::define("MobileAdsManager.SetConsentStatus", [](engine::GameObject& button, const engine::Json& args) {
         MobileAdsManager* m = MobileAdsManager::Instance();
         if (!m) return;
         if (args.empty() || !args[0].is_number_integer()) {
@@ -40,6 +43,11 @@ const bool linked = [] {
             return;
         }
         m->SetConsentStatus(args[0].get<int>());
+        for (engine::GameObject* g = &button; g; g = g->parent())
+            if (Popup* popup = g->getComponent<Popup>()) {
+                popup->Hide(false);
+                break;
+            }
     });
     return true;
 }();
@@ -179,7 +187,7 @@ void MobileAdsManager::InitializeAds() {
     if (RequireUserConsent()) {
         if (consentStatus_ == ConsentType::Unknown) {
             Logger::Log(LogTag, "Consent is required and has not been given, ads will not be initialized or requested");
-            if (showConsentPopup) Links::call(Links::ShowPopup, consentPopupId, PopupData{});
+            if (PopupManager* popups = PopupManager::InstanceIfExists(); popups && showConsentPopup) popups->Show(consentPopupId);
             return;
         }
         Logger::Log(LogTag, std::string("Consent type is set to: ") + consentTypeName(consentStatus_));

@@ -17,6 +17,7 @@
 #include "game/core/Links.h"
 #include "game/services/DispatcherHelper.h"
 #include "game/services/MobileAdsManager.h"
+#include "game/ui/popups/Popup.h"
 #include "support/LogCapture.h"
 
 using game::Links;
@@ -77,33 +78,39 @@ TEST(AdsScene, ARetryAsksForAnInterstitialAndRestartsAtOnceWhenItIsRefused) {
 }
 
 TEST(AdsScene, AFreshStartAsksForConsentAndTheAnswerStartsTheAds) {
-    TempDataDir data;
-    std::vector<std::string> popups;
-    Override<decltype(Links::ShowPopup)> popupLink(Links::ShowPopup, [&](const std::string& id, game::PopupData) { popups.push_back(id); });
-    {
+    for (int answer : {0, 1}) {
+        TempDataDir data;
+        {
+            LogCapture log;
+            MainRun run;
+            run.frames(2);
+            EXPECT_TRUE(log.has("[MobileAdsManager] User location: Unknown"));
+            engine::GameObject* popup = run.world.find("Popups/consent");
+            ASSERT_NE(popup, nullptr);
+            EXPECT_TRUE(popup->activeSelf());
+            EXPECT_EQ(popup->getComponent<game::Popup>()->state, game::Popup::State::Showing);
+            game::MobileAdsManager* ads = game::MobileAdsManager::Instance();
+            ASSERT_NE(ads, nullptr);
+            EXPECT_FALSE(ads->IsInitialized());
+            run.frames(30);
+            engine::GameObject* button = run.world.find(answer == 1 ? "Popups/consent/Box/BtnYes" : "Popups/consent/Box/BtnNo");
+            ASSERT_NE(button, nullptr);
+            button->getComponent<engine::Button>()->press();
+            EXPECT_TRUE(ads->IsInitialized());
+            EXPECT_EQ(ads->ConsentStatus(), answer == 1 ? game::ConsentType::Personalized : game::ConsentType::NonPersonalized);
+            run.frames(30);
+            EXPECT_FALSE(popup->activeSelf());  // the answer closed it
+        }
+        std::ifstream in(data.file("save.json"));
+        std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(saved.find(R"("mobile_ads_manager":{"ads_removed":false,"consent_status":)" + std::to_string(answer == 1 ? 1 : 2) + "}"),
+                  std::string::npos)
+            << saved;
         LogCapture log;
-        MainRun run;
-        run.frames(2);
-        EXPECT_TRUE(log.has("[MobileAdsManager] User location: Unknown"));
-        EXPECT_EQ(popups, std::vector<std::string>{"consent"});
-        game::MobileAdsManager* ads = game::MobileAdsManager::Instance();
-        ASSERT_NE(ads, nullptr);
-        EXPECT_FALSE(ads->IsInitialized());
-        // What the popup's "yes" button runs.
-        engine::ReactionList answer;
-        answer.reactions.push_back({ads->gameObject(), "MobileAdsManager.SetConsentStatus", engine::Json::array({1})});
-        answer.invoke();
-        EXPECT_TRUE(ads->IsInitialized());
-        EXPECT_EQ(ads->ConsentStatus(), game::ConsentType::Personalized);
+        MainRun again;
+        again.frames(2);
+        EXPECT_FALSE(again.world.find("Popups/consent")->activeSelf());
+        EXPECT_FALSE(log.contains("checking is user is in EEA"));
+        EXPECT_TRUE(game::MobileAdsManager::Instance()->IsInitialized());
     }
-    std::ifstream in(data.file("save.json"));
-    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(saved.find(R"("mobile_ads_manager":{"ads_removed":false,"consent_status":1})"), std::string::npos) << saved;
-    popups.clear();
-    LogCapture log;
-    MainRun again;
-    again.frames(2);
-    EXPECT_TRUE(popups.empty());
-    EXPECT_FALSE(log.contains("checking is user is in EEA"));
-    EXPECT_TRUE(game::MobileAdsManager::Instance()->IsInitialized());
 }

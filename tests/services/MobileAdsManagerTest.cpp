@@ -10,9 +10,13 @@
 #include "core/Override.h"
 #include "core/TempDataDir.h"
 #include "engine/platform/SdkLog.h"
+#include "engine/ui/Ui.h"
+#include "game/core/EventManager.h"
 #include "game/core/Links.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/MobileAdsManager.h"
+#include "game/ui/popups/Popup.h"
+#include "game/ui/popups/PopupManager.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
@@ -88,21 +92,35 @@ struct Settings {
     }
 };
 
-// A save store and the ads manager, set up as the main scene has them.
+// A save store, a consent popup under a popup manager and the ads manager, as the main scene has them.
 struct Ads {
     TestWorld t;
     MobileAdsManager* manager = nullptr;
-    std::vector<std::string> popups;
-    Override<decltype(Links::ShowPopup)> popupLink{Links::ShowPopup, [this](const std::string& id, game::PopupData) { popups.push_back(id); }};
+    game::Popup* consent = nullptr;
 
     Ads() {
+        t.make("EventManager")->addComponent<game::EventManager>();
         t.make("SaveManager")->addComponent<game::SaveManager>();
+        engine::GameObject* root = t.make("Popups");
+        root->setActive(false);
+        root->addComponent<engine::Canvas>();
+        engine::GameObject* popup = t.make("consent", root);
+        engine::GameObject* box = t.make("Box", popup);
+        consent = popup->addComponent<game::Popup>();
+        consent->animContainer = &engine::RectTransform::of(*box);
+        root->addComponent<game::PopupManager>()->popupContainer = root;
+        root->setActive(true);
+
         engine::GameObject* g = t.make("MobileAdsManager");
         g->setActive(false);
         manager = g->addComponent<MobileAdsManager>();
         manager->showConsentPopup = true;
         manager->consentPopupId = "consent";
         g->setActive(true);
+    }
+    // The popups opened so far: the consent popup, or none.
+    std::vector<std::string> popups() const {
+        return consent->state == game::Popup::State::Hidden ? std::vector<std::string>{} : std::vector<std::string>{"consent"};
     }
     ~Ads() { t.world.applicationQuit(); }
     // Frames until the location lookup has answered (or 10 s of real time).
@@ -192,7 +210,7 @@ TEST(MobileAdsManager, TheLocationLookupDecidesWhetherToAsk) {
         EXPECT_FALSE(log.contains(std::string(64, ' '))) << c.what;  // the body is never logged
         const bool asks = c.location != UserLocation::NotInEEA;
         EXPECT_EQ(ads.manager->IsInitialized(), !asks) << c.what;
-        EXPECT_EQ(ads.popups, asks ? std::vector<std::string>{"consent"} : std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(ads.popups(), asks ? std::vector<std::string>{"consent"} : std::vector<std::string>{}) << c.what;
         EXPECT_EQ(log.has(kNoConsent), asks) << c.what;
         EXPECT_TRUE(log.has("[MobileAdsManager] Initializing ads")) << c.what;
     }
@@ -217,7 +235,7 @@ TEST(MobileAdsManager, WithoutAConsentHostTheLookupFailsAtOnceAndTheGameAsks) {
         ASSERT_TRUE(ads.untilLocated(log)) << c.what;
         EXPECT_TRUE(log.contains("[MobileAdsManager] Error when checking users location, error: " + c.error)) << c.what;
         EXPECT_TRUE(log.has("[MobileAdsManager] User location: Unknown")) << c.what;
-        EXPECT_EQ(ads.popups, std::vector<std::string>{"consent"}) << c.what;
+        EXPECT_EQ(ads.popups(), std::vector<std::string>{"consent"}) << c.what;
         EXPECT_FALSE(ads.manager->IsInitialized()) << c.what;
     }
 }
@@ -245,7 +263,7 @@ TEST(MobileAdsManager, RequireAllAsksAndTheAnswerStartsTheAdsAtOnce) {
     ads.t.frames(1);
     EXPECT_FALSE(log.has(kAsking));
     EXPECT_TRUE(log.has(kNoConsent));
-    EXPECT_EQ(ads.popups, std::vector<std::string>{"consent"});
+    EXPECT_EQ(ads.popups(), std::vector<std::string>{"consent"});
     EXPECT_FALSE(ads.manager->IsInitialized());
     EXPECT_EQ(ads.manager->InterstitialAdHandler(), nullptr);
     EXPECT_EQ(ads.manager->InterstitialAdState(), AdState::None);
@@ -293,7 +311,7 @@ TEST(MobileAdsManager, TheConsentAnswerIsSavedAndTheNextStartAsksNothing) {
         Ads again;
         again.t.frames(1);
         EXPECT_FALSE(log.has(kAsking));
-        EXPECT_TRUE(again.popups.empty());
+        EXPECT_TRUE(again.popups().empty());
         EXPECT_TRUE(again.manager->IsInitialized());
         EXPECT_EQ(again.manager->ConsentStatus(), answer == 1 ? ConsentType::Personalized : ConsentType::NonPersonalized);
     }
