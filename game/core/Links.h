@@ -30,9 +30,6 @@ void playSoundById(const std::string& id);
 // progression Start (paramName, score value) (game/services).
 void sendEventWithIntParameterThroughSdks(const std::string& eventName, const std::string& paramName, int value);
 
-// The values handed to a popup when it opens (e.g. the prize shown by the award popup).
-using PopupData = std::vector<std::any>;
-
 struct Links {
     // Coin counter (CoinAnimationManager).
     static inline std::function<void(int coins)> SetCoinsText;
@@ -88,8 +85,6 @@ struct Links {
     // UI animation: fade the object's group opacity from `from` to `to` over `duration` seconds.
     static inline std::function<void(engine::GameObject& target, float from, float to, float duration)> PlayOpacity;
 
-    // Popups (PopupManager.Show): open the popup registered under `id` with `data`.
-    static inline std::function<void(const std::string& id, PopupData data)> ShowPopup;
 
     // Calls `entry` when it is set; answers `fallback` otherwise.
     template <class F, class... A>

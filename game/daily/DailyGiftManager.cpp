@@ -9,6 +9,7 @@
 #include "game/daily/DayStamp.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/Logger.h"
+#include "game/ui/popups/PopupManager.h"
 
 namespace game {
 
@@ -30,7 +31,8 @@ void DailyGiftManager::Awake() {
 
 void DailyGiftManager::Start() {
     if (!isRegisteredInstance()) return;
-    if (CheckTimestamp() || Debug_ShowPopup()) Links::call(Links::ShowPopup, "daily_gift", PopupData{});
+    if (!(CheckTimestamp() || Debug_ShowPopup())) return;
+    if (PopupManager* popups = PopupManager::Instance()) popups->Show("daily_gift", PopupData{});
 }
 
 bool DailyGiftManager::LoadSave() {

@@ -14,6 +14,8 @@
 #include "game/core/Links.h"
 #include "game/daily/DailyGiftManager.h"
 #include "game/daily/DailySpinManager.h"
+#include "game/ui/popups/Popup.h"
+#include "game/ui/popups/PopupManager.h"
 #include "support/LogCapture.h"
 
 using game::Links;
@@ -44,20 +46,33 @@ struct ClockAt {
     ~ClockAt() { engine::Clock::useSystemClock(); }
 };
 
+struct DailyWorld;
+
+// A popup that records the data it was opened with.
+struct RecordingPopup : game::Popup {
+    std::string id;
+    DailyWorld* world = nullptr;
+    void OnShowing(const std::optional<game::PopupData>& inData) override;
+};
+
 // The game core with both daily managers, on a data folder that may hold an earlier run's save.
 struct DailyWorld {
     std::vector<std::pair<std::string, size_t>> shown;  // popup id, size of its data
     std::vector<game::AwardModel> awardsShown;
-    Override<decltype(Links::ShowPopup)> popups{Links::ShowPopup, [this](const std::string& id, game::PopupData data) {
-                                                     shown.emplace_back(id, data.size());
-                                                     if (id == "award" && !data.empty())
-                                                         awardsShown.push_back(std::any_cast<game::AwardModel>(data[0]));
-                                                 }};
     CoreWorld core;
     game::DailySpinManager* spin = nullptr;
     game::DailyGiftManager* gift = nullptr;
 
     explicit DailyWorld(const std::string& dataDir) : core(options(dataDir)) {
+        // Popups that only note what they were opened with.
+        auto* manager = core.t.make("PopupManager")->addComponent<game::PopupManager>();
+        for (const char* id : {"dailySpin", "award", "daily_gift"}) {
+            auto* popup = core.t.make(id)->addComponent<RecordingPopup>();
+            popup->id = id;
+            popup->world = this;
+            manager->popupInfos.push_back({id, engine::Ref<game::Popup>(popup)});
+            popup->Initialize();
+        }
         spin = core.t.make("DailySpinManager")->addComponent<game::DailySpinManager>();
         engine::GameObject* g = core.t.make("DailyGiftManager");
         g->setActive(false);
@@ -76,6 +91,12 @@ struct DailyWorld {
         return false;
     }
 };
+
+void RecordingPopup::OnShowing(const std::optional<game::PopupData>& inData) {
+    const game::PopupData data = inData.value_or(game::PopupData{});
+    world->shown.emplace_back(id, data.size());
+    if (id == "award" && !data.empty()) world->awardsShown.push_back(std::any_cast<game::AwardModel>(data[0]));
+}
 
 std::string saveWith(const std::string& spinStamp, const std::string& giftStamp) {
     return R"({"game_manager":{"last_level_completed":0,"num_coins":40,"num_levels_till_next_ad":2,"user_rated":false},)"
@@ -136,7 +157,10 @@ TEST(DailySpinManager, ACoinPrizeIsPaidSavedAndShownAndUsesUpTheDaysSpin) {
     EXPECT_EQ(engine::json::getInt(savedRecord(data.path, "game_manager"), "num_coins"), 65);
     EXPECT_EQ(savedRecord(data.path, "daily_spin_manager").dump(), R"({"timestamp":"20261223"})");
 
-    // A power-up prize changes no coins.
+    // A power-up prize changes no coins (the first award popup is closed by then).
+    w.core.frames(30);
+    ASSERT_TRUE(game::PopupManager::Instance()->CloseActivePopup());
+    w.core.frames(30);
     w.spin->PickAward(game::AwardModel("letter", 1));
     EXPECT_EQ(w.core.manager->NumCoins, 65);
     EXPECT_EQ(raised, (std::vector<std::string>{"COINS_BOUGHT", "POWERUP_BOUGHT"}));
