@@ -69,6 +69,15 @@ bool WebRequestSystem::allowedUrl(const std::string& url) {
            url.find_first_of(" \t") == std::string::npos;
 }
 
+bool WebRequestSystem::isHttps(const std::string& url) { return allowedUrl(url) && lower(url.substr(0, 8)) == "https://"; }
+
+bool WebRequestSystem::isLoopbackHttp(const std::string& url) {
+    if (!allowedUrl(url) || lower(url.substr(0, 7)) != "http://") return false;
+    const std::string rest = url.substr(7);
+    const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+    return authority == "127.0.0.1" || authority.rfind("127.0.0.1:", 0) == 0;
+}
+
 std::string WebRequestSystem::loggable(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
 std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, const WebRequest::Headers& headers,

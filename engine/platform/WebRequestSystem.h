@@ -28,6 +28,9 @@ public:
 
     // Accepted URLs: http:// or https:// (scheme in any case) followed by a host.
     static bool allowedUrl(const std::string& url);
+    // An accepted https:// URL; an accepted plain http:// URL to 127.0.0.1 (local test servers).
+    static bool isHttps(const std::string& url);
+    static bool isLoopbackHttp(const std::string& url);
     // The URL without its query and fragment, for log lines (a query may carry a token).
     static std::string loggable(const std::string& url);
 

@@ -13,6 +13,7 @@
 #include "game/services/AdMobNetworkHandler.h"
 #include "game/services/Logger.h"
 #include "game/services/MoPubNetworkHandler.h"
+#include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
 
 namespace game {
@@ -33,7 +34,8 @@ const bool linked = [] {
     Links::SubscribeInterstitialAdShown = [](std::function<void()> handler) {
         if (MobileAdsManager* m = MobileAdsManager::InstanceIfExists()) m->OnInterstitialAdShown.add(std::move(handler));
     };
-    engine::ReactionList::define("MobileAdsManager.SetConsentStatus", [](engine::GameObject&, const engine::Json& args) {
+    // The consent popup's buttons: the answer, then the popup holding the button closes.
+    engine::ReactionList::define("MobileAdsManager.SetConsentStatus", [](engine::GameObject& button, const engine::Json& args) {
         MobileAdsManager* m = MobileAdsManager::Instance();
         if (!m) return;
         if (args.empty() || !args[0].is_number_integer()) {
@@ -41,14 +43,15 @@ const bool linked = [] {
             return;
         }
         m->SetConsentStatus(args[0].get<int>());
+        for (engine::GameObject* g = &button; g; g = g->parent())
+            if (Popup* popup = g->getComponent<Popup>()) {
+                popup->Hide(false);
+                break;
+            }
     });
     return true;
 }();
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 }  // namespace
 
 const char* userLocationName(UserLocation l) {
@@ -107,16 +110,7 @@ void MobileAdsManager::Start() {
 }
 
 bool MobileAdsManager::acceptableConsentHost(const std::string& host, std::string& why) {
-    if (!engine::WebRequestSystem::allowedUrl(host)) {
-        why = "the consent host must be an https:// address";
-        return false;
-    }
-    const std::string h = lower(host);
-    if (h.rfind("https://", 0) == 0) return true;
-    // Plain http only to this machine's loopback address: test servers, never a real service.
-    const std::string rest = h.substr(7);
-    const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (authority == "127.0.0.1" || authority.rfind("127.0.0.1:", 0) == 0) return true;
+    if (engine::WebRequestSystem::isHttps(host) || engine::WebRequestSystem::isLoopbackHttp(host)) return true;
     why = "the consent host must be an https:// address (plain http only to 127.0.0.1)";
     return false;
 }
@@ -193,7 +187,7 @@ void MobileAdsManager::InitializeAds() {
     if (RequireUserConsent()) {
         if (consentStatus_ == ConsentType::Unknown) {
             Logger::Log(LogTag, "Consent is required and has not been given, ads will not be initialized or requested");
-            if (showConsentPopup) if (PopupManager* popups = PopupManager::Instance()) popups->Show(consentPopupId);
+            if (PopupManager* popups = PopupManager::InstanceIfExists(); popups && showConsentPopup) popups->Show(consentPopupId);
             return;
         }
         Logger::Log(LogTag, std::string("Consent type is set to: ") + consentTypeName(consentStatus_));

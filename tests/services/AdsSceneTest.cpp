@@ -18,7 +18,6 @@
 #include "game/services/DispatcherHelper.h"
 #include "game/services/MobileAdsManager.h"
 #include "game/ui/popups/Popup.h"
-#include "game/ui/popups/PopupManager.h"
 #include "support/LogCapture.h"
 
 using game::Links;
@@ -79,38 +78,39 @@ TEST(AdsScene, ARetryAsksForAnInterstitialAndRestartsAtOnceWhenItIsRefused) {
 }
 
 TEST(AdsScene, AFreshStartAsksForConsentAndTheAnswerStartsTheAds) {
-    TempDataDir data;
-    // The consent popup was asked for: it is open, or (where the scene has none) the popup
-    // manager said there is no such popup.
-    auto askedForConsent = [](const LogCapture& log) {
-        game::PopupManager* popups = game::PopupManager::Instance();
-        game::Popup* open = popups ? popups->ActivePopup() : nullptr;
-        return (open && popups->GetPopupId(*open) == std::optional<std::string>("consent")) ||
-               log.has("[PopupController] Popup with id consent does not exist");
-    };
-    {
+    for (int answer : {0, 1}) {
+        TempDataDir data;
+        {
+            LogCapture log;
+            MainRun run;
+            run.frames(2);
+            EXPECT_TRUE(log.has("[MobileAdsManager] User location: Unknown"));
+            engine::GameObject* popup = run.world.find("Popups/consent");
+            ASSERT_NE(popup, nullptr);
+            EXPECT_TRUE(popup->activeSelf());
+            EXPECT_EQ(popup->getComponent<game::Popup>()->state, game::Popup::State::Showing);
+            game::MobileAdsManager* ads = game::MobileAdsManager::Instance();
+            ASSERT_NE(ads, nullptr);
+            EXPECT_FALSE(ads->IsInitialized());
+            run.frames(30);
+            engine::GameObject* button = run.world.find(answer == 1 ? "Popups/consent/Box/BtnYes" : "Popups/consent/Box/BtnNo");
+            ASSERT_NE(button, nullptr);
+            button->getComponent<engine::Button>()->press();
+            EXPECT_TRUE(ads->IsInitialized());
+            EXPECT_EQ(ads->ConsentStatus(), answer == 1 ? game::ConsentType::Personalized : game::ConsentType::NonPersonalized);
+            run.frames(30);
+            EXPECT_FALSE(popup->activeSelf());  // the answer closed it
+        }
+        std::ifstream in(data.file("save.json"));
+        std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(saved.find(R"("mobile_ads_manager":{"ads_removed":false,"consent_status":)" + std::to_string(answer == 1 ? 1 : 2) + "}"),
+                  std::string::npos)
+            << saved;
         LogCapture log;
-        MainRun run;
-        run.frames(2);
-        EXPECT_TRUE(log.has("[MobileAdsManager] User location: Unknown"));
-        EXPECT_TRUE(askedForConsent(log));
-        game::MobileAdsManager* ads = game::MobileAdsManager::Instance();
-        ASSERT_NE(ads, nullptr);
-        EXPECT_FALSE(ads->IsInitialized());
-        // What the popup's "yes" button runs.
-        engine::ReactionList answer;
-        answer.reactions.push_back({ads->gameObject(), "MobileAdsManager.SetConsentStatus", engine::Json::array({1})});
-        answer.invoke();
-        EXPECT_TRUE(ads->IsInitialized());
-        EXPECT_EQ(ads->ConsentStatus(), game::ConsentType::Personalized);
+        MainRun again;
+        again.frames(2);
+        EXPECT_FALSE(again.world.find("Popups/consent")->activeSelf());
+        EXPECT_FALSE(log.contains("checking is user is in EEA"));
+        EXPECT_TRUE(game::MobileAdsManager::Instance()->IsInitialized());
     }
-    std::ifstream in(data.file("save.json"));
-    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(saved.find(R"("mobile_ads_manager":{"ads_removed":false,"consent_status":1})"), std::string::npos) << saved;
-    LogCapture log;
-    MainRun again;
-    again.frames(2);
-    EXPECT_FALSE(askedForConsent(log));
-    EXPECT_FALSE(log.contains("checking is user is in EEA"));
-    EXPECT_TRUE(game::MobileAdsManager::Instance()->IsInitialized());
 }

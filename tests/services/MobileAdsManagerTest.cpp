@@ -10,6 +10,8 @@
 #include "core/Override.h"
 #include "core/TempDataDir.h"
 #include "engine/platform/SdkLog.h"
+#include "engine/ui/Ui.h"
+#include "game/core/EventManager.h"
 #include "game/core/Links.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/MobileAdsManager.h"
@@ -90,31 +92,35 @@ struct Settings {
     }
 };
 
-// A popup that notes each opening under its object's name.
-struct RecordingPopup : game::Popup {
-    std::vector<std::string>* opened = nullptr;
-    void OnShowing(const std::optional<game::PopupData>&) override { opened->push_back(gameObject()->name); }
-};
-
-// A save store and the ads manager, set up as the main scene has them.
+// A save store, a consent popup under a popup manager and the ads manager, as the main scene has them.
 struct Ads {
     TestWorld t;
     MobileAdsManager* manager = nullptr;
-    std::vector<std::string> popups;  // ids of the popups opened
+    game::Popup* consent = nullptr;
 
     Ads() {
+        t.make("EventManager")->addComponent<game::EventManager>();
         t.make("SaveManager")->addComponent<game::SaveManager>();
-        auto* popupManager = t.make("PopupManager")->addComponent<game::PopupManager>();
-        auto* consent = t.make("consent")->addComponent<RecordingPopup>();
-        consent->opened = &popups;
-        popupManager->popupInfos.push_back({"consent", engine::Ref<game::Popup>(consent)});
-        consent->Initialize();
+        engine::GameObject* root = t.make("Popups");
+        root->setActive(false);
+        root->addComponent<engine::Canvas>();
+        engine::GameObject* popup = t.make("consent", root);
+        engine::GameObject* box = t.make("Box", popup);
+        consent = popup->addComponent<game::Popup>();
+        consent->animContainer = &engine::RectTransform::of(*box);
+        root->addComponent<game::PopupManager>()->popupContainer = root;
+        root->setActive(true);
+
         engine::GameObject* g = t.make("MobileAdsManager");
         g->setActive(false);
         manager = g->addComponent<MobileAdsManager>();
         manager->showConsentPopup = true;
         manager->consentPopupId = "consent";
         g->setActive(true);
+    }
+    // The popups opened so far: the consent popup, or none.
+    std::vector<std::string> popups() const {
+        return consent->state == game::Popup::State::Hidden ? std::vector<std::string>{} : std::vector<std::string>{"consent"};
     }
     ~Ads() { t.world.applicationQuit(); }
     // Frames until the location lookup has answered (or 10 s of real time).
@@ -204,7 +210,7 @@ TEST(MobileAdsManager, TheLocationLookupDecidesWhetherToAsk) {
         EXPECT_FALSE(log.contains(std::string(64, ' '))) << c.what;  // the body is never logged
         const bool asks = c.location != UserLocation::NotInEEA;
         EXPECT_EQ(ads.manager->IsInitialized(), !asks) << c.what;
-        EXPECT_EQ(ads.popups, asks ? std::vector<std::string>{"consent"} : std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(ads.popups(), asks ? std::vector<std::string>{"consent"} : std::vector<std::string>{}) << c.what;
         EXPECT_EQ(log.has(kNoConsent), asks) << c.what;
         EXPECT_TRUE(log.has("[MobileAdsManager] Initializing ads")) << c.what;
     }
@@ -229,7 +235,7 @@ TEST(MobileAdsManager, WithoutAConsentHostTheLookupFailsAtOnceAndTheGameAsks) {
         ASSERT_TRUE(ads.untilLocated(log)) << c.what;
         EXPECT_TRUE(log.contains("[MobileAdsManager] Error when checking users location, error: " + c.error)) << c.what;
         EXPECT_TRUE(log.has("[MobileAdsManager] User location: Unknown")) << c.what;
-        EXPECT_EQ(ads.popups, std::vector<std::string>{"consent"}) << c.what;
+        EXPECT_EQ(ads.popups(), std::vector<std::string>{"consent"}) << c.what;
         EXPECT_FALSE(ads.manager->IsInitialized()) << c.what;
     }
 }
@@ -257,7 +263,7 @@ TEST(MobileAdsManager, RequireAllAsksAndTheAnswerStartsTheAdsAtOnce) {
     ads.t.frames(1);
     EXPECT_FALSE(log.has(kAsking));
     EXPECT_TRUE(log.has(kNoConsent));
-    EXPECT_EQ(ads.popups, std::vector<std::string>{"consent"});
+    EXPECT_EQ(ads.popups(), std::vector<std::string>{"consent"});
     EXPECT_FALSE(ads.manager->IsInitialized());
     EXPECT_EQ(ads.manager->InterstitialAdHandler(), nullptr);
     EXPECT_EQ(ads.manager->InterstitialAdState(), AdState::None);
@@ -305,7 +311,7 @@ TEST(MobileAdsManager, TheConsentAnswerIsSavedAndTheNextStartAsksNothing) {
         Ads again;
         again.t.frames(1);
         EXPECT_FALSE(log.has(kAsking));
-        EXPECT_TRUE(again.popups.empty());
+        EXPECT_TRUE(again.popups().empty());
         EXPECT_TRUE(again.manager->IsInitialized());
         EXPECT_EQ(again.manager->ConsentStatus(), answer == 1 ? ConsentType::Personalized : ConsentType::NonPersonalized);
     }
