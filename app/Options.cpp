@@ -8,6 +8,7 @@
 #include <limits>
 #include <system_error>
 
+#include "app/UiOptions.h"
 #include "engine/platform/Clock.h"
 
 namespace {
@@ -48,6 +49,8 @@ int parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of frame --screenshot-frame and exit");
     cli.add_option("--screenshot-frame", screenshotFrame, "Frame to capture with --screenshot (at least 1)");
     cli.add_flag("--stats", o.stats, "Print frame CPU time and draw calls");
+    cli.add_option("--dump-ui", o.dumpUi, "When the run ends, write every active UI element to FILE (JSON Lines)");
+    cli.add_option("--safe-area", o.safeArea, "Simulated device insets L,T,R,B in pixels of a 1080x1920 screen");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -70,6 +73,12 @@ int parseOptions(int argc, char** argv, Options& o) {
         int64_t ms;
         if (!engine::Clock::parseIso(o.utc, ms))
             return refuse("--utc expects a real moment like 2026-12-23T10:00:00Z, not '" + o.utc + "'");
+    }
+    if (!o.safeArea.empty()) {
+        engine::Vec4 insets;
+        if (!parseSafeArea(o.safeArea, insets))
+            return refuse("--safe-area expects L,T,R,B: four insets in pixels of a 1080x1920 screen, like 0,120,0,60, not '" +
+                          o.safeArea + "'");
     }
     if (!o.input.empty()) {
         std::error_code ec;

@@ -7,6 +7,10 @@ struct Options {
     bool headless = false;
     long long frames = 0;  // 0: not given
     std::string input, dataDir, utc, logFile, content, screenshot, window = "540x960";
+    // --dump-ui: the UI written as JSON Lines when the run ends.
+    std::string dumpUi;
+    // --safe-area L,T,R,B: simulated device insets in pixels of the 1080x1920 reference screen.
+    std::string safeArea;
     uint64_t seed = 1;
     bool autoplay = false, fullscreen = false, stats = false;
     int levels = 1;

@@ -2,6 +2,7 @@
 
 #include "app/FramePresenter.h"
 #include "app/GameStart.h"
+#include "app/UiOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
 #include "engine/window/EventPump.h"
@@ -29,6 +30,7 @@ int runWindowed(const Options& o) {
     if (!presenter.init(world)) return 1;
     // Sound in a window; without a device the game stays silent (the audio system says so).
     world.system<engine::AudioSystem>().useDevice();
+    if (int rc = UiOptions::apply(o, world.input)) return rc;
     engine::EventPump pump(window.get());
     pump.updateSizes(world);
     engine::FramePacer pacer;
@@ -50,7 +52,8 @@ int runWindowed(const Options& o) {
         window->present();
         pacer.endFrame(world.time.targetFrameRate);
     }
+    int dumped = UiOptions::finish(o, world);
     world.applicationQuit();
     presenter.finish();
-    return presenter.failed() ? 1 : 0;
+    return presenter.failed() ? 1 : dumped;
 }

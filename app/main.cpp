@@ -6,6 +6,7 @@
 #include "app/GameStart.h"
 #include "app/HeadlessDrawing.h"
 #include "app/Options.h"
+#include "app/UiOptions.h"
 #include "app/WindowedRun.h"
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
@@ -27,6 +28,7 @@ int runHeadless(const Options& o) {
             return 2;
         }
     }
+    if (int rc = UiOptions::apply(o, world.input)) return rc;
     HeadlessDrawing drawing;
     if (int rc = drawing.open(world, o)) return rc;
     if (!startGame(world)) return 1;
@@ -36,8 +38,10 @@ int runHeadless(const Options& o) {
         script.feed(f, world.input);
         if (!drawing.frame(world, dt)) break;
     }
+    int dumped = UiOptions::finish(o, world);
     world.applicationQuit();
-    return drawing.finish(world);
+    int rc = drawing.finish(world);
+    return rc ? rc : dumped;
 }
 
 int run(const Options& o) {

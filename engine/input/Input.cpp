@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 #include "engine/time/World.h"
 
 namespace engine {
@@ -45,5 +47,12 @@ bool Input::keyDown(Key k) { return World::current().input.keyDown(k); }
 bool Input::keyUp(Key k) { return World::current().input.keyUp(k); }
 bool Input::key(Key k) { return World::current().input.key(k); }
 Vec2 Input::screenSize() { return World::current().input.screenSize; }
+
+void InputState::setScreenSize(Vec2 size) {
+    screenSize = size;
+    float sx = size.x / 1080.0f, sy = size.y / 1920.0f;
+    float left = safeInsets.x * sx, top = safeInsets.y * sy, right = safeInsets.z * sx, bottom = safeInsets.w * sy;
+    safeArea = Vec4(left, bottom, std::max(0.0f, size.x - left - right), std::max(0.0f, size.y - top - bottom));
+}
 
 }  // namespace engine

@@ -48,6 +48,11 @@ public:
     // Screen size in pixels, safe area and DPI (headless: 1080x1920).
     Vec2 screenSize{1080, 1920};
     Vec4 safeArea{0, 0, 1080, 1920};  // x, y, width, height
+    // Simulated device insets (left, top, right, bottom) in pixels of the 1080x1920 reference
+    // screen, as a notch and rounded corners would take them (--safe-area).
+    Vec4 safeInsets{0, 0, 0, 0};
+    // Sets the screen size and the safe area: the screen less the insets, scaled to its size.
+    void setScreenSize(Vec2 size);
     float dpi = 420;
 
 private:

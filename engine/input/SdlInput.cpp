@@ -22,8 +22,7 @@ bool keyOf(SDL_Keycode code, Key& key) {
 void SdlInput::setSizes(Vec2 windowPoints, Vec2 drawablePixels, InputState& input) {
     if (windowPoints.x > 0 && windowPoints.y > 0) windowPoints_ = windowPoints;
     if (drawablePixels.x > 0 && drawablePixels.y > 0) drawablePixels_ = drawablePixels;
-    input.screenSize = drawablePixels_;
-    input.safeArea = Vec4(0, 0, drawablePixels_.x, drawablePixels_.y);
+    input.setScreenSize(drawablePixels_);
 }
 
 Vec2 SdlInput::toScreen(float x, float y) const {

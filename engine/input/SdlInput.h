@@ -16,7 +16,7 @@ namespace engine {
 class SdlInput {
 public:
     // Size of the window in points and of its drawable in pixels; also sets input.screenSize
-    // and the safe area to the drawable.
+    // and the safe area to the drawable less the simulated insets (input.safeInsets).
     void setSizes(Vec2 windowPoints, Vec2 drawablePixels, InputState& input);
     // Queues what the event means for the pointer, keys or text. Answers whether it was such an event.
     bool handle(const SDL_Event& event, InputState& input);

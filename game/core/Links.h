@@ -12,11 +12,9 @@
 //
 // and reaches its manager through its singleton inside the entry, so the order in which the scene
 // creates managers does not matter. An entry nobody filled is skipped quietly (call() below).
-#include <any>
 #include <functional>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace engine {
 class GameObject;
@@ -26,9 +24,6 @@ namespace game {
 
 // Plays a sound id on the scene's SoundManager; nothing when there is none (game/services).
 void playSoundById(const std::string& id);
-
-// The values handed to a popup when it opens (e.g. the prize shown by the award popup).
-using PopupData = std::vector<std::any>;
 
 struct Links {
     // Coin counter (CoinAnimationManager).
@@ -47,6 +42,18 @@ struct Links {
     static inline std::function<void(int amount)> sendEarnCoinEvent;
     static inline std::function<void(const std::string& itemName, int amount)> sendSpentCoinEvent;
     static inline std::function<void(int levelId)> sendLevelStartEvent;
+    // An analytics event with one text parameter (popups' top-bar buttons), and the screen shown.
+    static inline std::function<void(const std::string& eventName, const std::string& paramName, const std::string& paramValue)>
+        SendEventWithParameter;
+    static inline std::function<void(const std::string& screenName, const std::string& screenClass)> SetCurrentScreen;
+    // An analytics event without parameters ("spinner_opened").
+    static inline std::function<void(const std::string& eventName)> SendEvent;
+
+    // Rewarded videos (MobileAdsManager): whether one is ready, and showing one. ShowRewardAd
+    // answers false when it cannot show; `onRewarded` gets the reward's id and amount.
+    static inline std::function<bool()> RewardAdReady;
+    static inline std::function<bool(std::function<void()> onClosed, std::function<void(const std::string& id, int amount)> onRewarded)>
+        ShowRewardAd;
 
     // Screens (ScreenManager): re-initialise, and the screen-switch notification by owner.
     static inline std::function<void()> initializeScreens;
@@ -77,9 +84,6 @@ struct Links {
 
     // UI animation: fade the object's group opacity from `from` to `to` over `duration` seconds.
     static inline std::function<void(engine::GameObject& target, float from, float to, float duration)> PlayOpacity;
-
-    // Popups (PopupManager.Show): open the popup registered under `id` with `data`.
-    static inline std::function<void(const std::string& id, PopupData data)> ShowPopup;
 
     // Calls `entry` when it is set; answers `fallback` otherwise.
     template <class F, class... A>

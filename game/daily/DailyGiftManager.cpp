@@ -5,10 +5,10 @@
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Random.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
 #include "game/daily/DayStamp.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/Logger.h"
+#include "game/ui/popups/PopupManager.h"
 
 namespace game {
 
@@ -30,7 +30,8 @@ void DailyGiftManager::Awake() {
 
 void DailyGiftManager::Start() {
     if (!isRegisteredInstance()) return;
-    if (CheckTimestamp() || Debug_ShowPopup()) Links::call(Links::ShowPopup, "daily_gift", PopupData{});
+    if (CheckTimestamp() || Debug_ShowPopup())
+        if (PopupManager* popups = PopupManager::Instance()) popups->Show("daily_gift");
 }
 
 bool DailyGiftManager::LoadSave() {

@@ -6,10 +6,10 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
 #include "game/daily/DayStamp.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/Logger.h"
+#include "game/ui/popups/PopupManager.h"
 
 namespace game {
 
@@ -30,7 +30,10 @@ void DailySpinManager::Awake() {
 
 void DailySpinManager::Start() {
     if (!isRegisteredInstance()) return;
-    if (hasSpin()) ExecuteAfterTime(0.3f, [] { Links::call(Links::ShowPopup, "dailySpin", PopupData{}); });
+    if (hasSpin())
+        ExecuteAfterTime(0.3f, [] {
+            if (PopupManager* popups = PopupManager::Instance()) popups->Show("dailySpin");
+        });
 }
 
 bool DailySpinManager::LoadSave() {
@@ -64,7 +67,7 @@ void DailySpinManager::PickAward(const AwardModel& award) {
     } else if (AwardModel::isPowerUp(award.type)) {
         EventManager::TriggerEvent(GameConstants::GameEvents::POWERUP_BOUGHT, EventParam());
     }
-    Links::call(Links::ShowPopup, "award", PopupData{award});
+    if (PopupManager* popups = PopupManager::Instance()) popups->Show("award", PopupData{award});
     SetTimestamp();
     // The coins were saved above, before the stamp: save again so a spin used up today stays
     // used up even if the game is killed before its next save.

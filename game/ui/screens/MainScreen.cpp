@@ -1,0 +1,89 @@
+#include "game/ui/screens/MainScreen.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Fields.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConstants.h"
+#include "game/runner/InputManager.h"
+#include "game/ui/screens/ScreenManager.h"
+
+namespace game {
+
+FD_COMPONENT(MainScreen);
+
+void MainScreen::visit(engine::Fields& f) {
+    Screen::visit(f);
+    f("btnTap", btnTap);
+    f("playFadeDuration", playFadeDuration);
+}
+
+void MainScreen::Start() {
+    Screen::Start();
+    if (!btnTap) {
+        engine::Log::error("[MainScreen] " + gameObject()->name + " has no btnTap");
+        return;
+    }
+    btnTap->onClick.addListener([this] { Tapped(); });
+}
+
+void MainScreen::OnEnable() {
+    Screen::OnEnable();
+    EventManager::StartListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &MainScreen::OnLevelStarted);
+}
+
+void MainScreen::OnDisable() {
+    EventManager::StopListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &MainScreen::OnLevelStarted);
+    Screen::OnDisable();
+}
+
+void MainScreen::Show(bool back, bool immediate) {
+    playing_ = false;
+    Screen::Show(back, immediate);
+}
+
+void MainScreen::Tapped() {
+    engine::Log::info("----->tapped");
+    EventManager::TriggerEvent(GameConstants::LEVEL_EVENTS::TAPPED, EventParam());
+    if (playing_) return;
+    // Play begins: the menus step aside at once for touches and fade out of sight.
+    playing_ = true;
+    engine::CanvasGroup* cg = CG();
+    cg->interactable = false;
+    cg->blocksRaycasts = false;
+    UIAnimation* fade = UIAnimation::Alpha(*gameObject(), 0, playFadeDuration);
+    fade->style = UIAnimation::Style::EaseOut;
+    fade->OnAnimationFinished(nullptr);
+    fade->Play();
+}
+
+void MainScreen::OnLevelStarted(EventParam&) {
+    if (!playing_) return;
+    playing_ = false;
+    ScreenManager* m = ScreenManager::InstanceIfExists();
+    if (m && m->currentScreen.get() != this) return;
+    SetVisibility(true);
+    UIAnimation* fade = UIAnimation::Alpha(*gameObject(), 0, 1, playFadeDuration);
+    fade->style = UIAnimation::Style::EaseOut;
+    fade->startOnFirstFrame = true;
+    fade->OnAnimationFinished(nullptr);
+    fade->Play();
+}
+
+void MainScreen::onBeginDrag(engine::PointerEventData& e) {
+    if (!playing_) Tapped();
+    if (InputManager* input = InputManager::InstanceIfExists()) input->onBeginDrag(e);
+}
+
+void MainScreen::onDrag(engine::PointerEventData& e) {
+    if (InputManager* input = InputManager::InstanceIfExists()) input->onDrag(e);
+}
+
+void MainScreen::onEndDrag(engine::PointerEventData& e) {
+    if (InputManager* input = InputManager::InstanceIfExists()) input->onEndDrag(e);
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// Hands the menu canvas over to the level's main camera when a level starts.
+#include "engine/scene/Ref.h"
+#include "engine/scene/Component.h"
+#include "game/core/EventParam.h"
+
+namespace engine {
+class Canvas;
+}
+
+namespace game {
+
+class MenuContainer : public engine::Component {
+public:
+    engine::Ref<engine::Canvas> mainCanvas;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnLevelStarted(EventParam& param);
+};
+
+}  // namespace game
