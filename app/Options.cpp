@@ -10,6 +10,7 @@
 
 #include "app/UiOptions.h"
 #include "engine/platform/Clock.h"
+#include "game/services/MobileAdsManager.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ int parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--screenshot-frame", screenshotFrame, "Frame to capture with --screenshot (at least 1)");
     cli.add_flag("--stats", o.stats, "Print frame CPU time and draw calls");
     cli.add_option("--dump-ui", o.dumpUi, "When the run ends, write every active UI element to FILE (JSON Lines)");
+    cli.add_option("--scene", o.scene, "Start this scene of content/scenes/ instead of MainScene (Toolbox: the mechanics)");
+    cli.add_option("--consent-host", o.consentHost,
+                   "Ad consent location service (https://HOST, or http://127.0.0.1:PORT for tests)");
     cli.add_option("--safe-area", o.safeArea, "Simulated device insets L,T,R,B in pixels of a 1080x1920 screen");
     try {
         cli.parse(argc, argv);
@@ -74,11 +78,15 @@ int parseOptions(int argc, char** argv, Options& o) {
         if (!engine::Clock::parseIso(o.utc, ms))
             return refuse("--utc expects a real moment like 2026-12-23T10:00:00Z, not '" + o.utc + "'");
     }
+    if (!o.consentHost.empty()) {
+        std::string why;
+        if (!game::MobileAdsManager::acceptableConsentHost(o.consentHost, why)) return refuse("--consent-host: " + why);
+        game::MobileAdsManager::consentHostOverride = o.consentHost;
+    }
     if (!o.safeArea.empty()) {
         engine::Vec4 insets;
         if (!parseSafeArea(o.safeArea, insets))
-            return refuse("--safe-area expects L,T,R,B: four insets in pixels of a 1080x1920 screen, like 0,120,0,60, not '" +
-                          o.safeArea + "'");
+            return refuse("--safe-area expects L,T,R,B: four insets in pixels of a 1080x1920 screen, like 0,120,0,60, not '" + o.safeArea + "'");
     }
     if (!o.input.empty()) {
         std::error_code ec;

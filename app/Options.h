@@ -11,6 +11,10 @@ struct Options {
     std::string dumpUi;
     // --safe-area L,T,R,B: simulated device insets in pixels of the 1080x1920 reference screen.
     std::string safeArea;
+    // --consent-host: the ad consent location service (https, or plain http to 127.0.0.1 for tests).
+    std::string consentHost;
+    // --scene: the scene of content/scenes/ to start.
+    std::string scene = "MainScene";
     uint64_t seed = 1;
     bool autoplay = false, fullscreen = false, stats = false;
     int levels = 1;

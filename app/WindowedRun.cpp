@@ -36,7 +36,7 @@ int runWindowed(const Options& o) {
     engine::FramePacer pacer;
     pacer.configure(window->vsync(), window->refreshRate());
 
-    if (!startGame(world)) return 1;
+    if (!startGame(world, o.scene)) return 1;
     while (!world.quitRequested()) {
         pump.poll(world);
         if (world.quitRequested()) break;

@@ -31,7 +31,7 @@ int runHeadless(const Options& o) {
     if (int rc = UiOptions::apply(o, world.input)) return rc;
     HeadlessDrawing drawing;
     if (int rc = drawing.open(world, o)) return rc;
-    if (!startGame(world)) return 1;
+    if (!startGame(world, o.scene)) return 1;
     const float dt = 1.0f / 60.0f;
     long long limit = drawing.lastFrame(o.frames > 0 ? o.frames : 600);
     for (long long f = 1; f <= limit && !world.quitRequested(); ++f) {
@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
     if (!o.dataDir.empty()) engine::App::setPersistentDataPath(o.dataDir);
     if (!o.logFile.empty() && !engine::Log::setFile(o.logFile)) {
         std::fprintf(stderr, "cannot open log file %s\n", o.logFile.c_str());
+        return 2;
+    }
+    if (!sceneExists(o.scene)) {
+        std::fprintf(stderr, "fabricdash: --scene: there is no scene named \"%s\" (content/scenes/<name>.json)\n", o.scene.c_str());
         return 2;
     }
     DataFolderLock lock;

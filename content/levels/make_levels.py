@@ -29,6 +29,15 @@ GATE_PATTERNS = [p for p, _ in PATTERNS[1:]]
 FABRIC_GAP = 1.3    # stage-0 gap between stacked pieces
 FOLLOW = 20.0       # follow rate of a stacked piece: each one lags the one behind by 1/FOLLOW s
 DRESS_GAP = 3.0     # gap once a piece has passed a clothing gate
+# Steering. A drag event moves the head once by STEER_SPEED x delta x physics step, and a delta
+# beyond STEER_CLAMP reference pixels slides it on every step at STEER_SPEED x STEER_CLAMP units a
+# second until another delta comes. With a small clamp every ordinary drag, a steady one included,
+# slides the head the drag's way at 3.75 units a second; only slow creeping drags nudge it, by
+# 0.03 units per reference pixel of each new delta. A mouse in a half-size window moves by 2
+# reference pixels at least: the slowest mouse drag stays within the clamp and stops the slide.
+STEER_SPEED = 1.5
+STEER_CLAMP = 2.5
+BAND_HALF = 2.6     # the head's sideways band: the side lanes' pieces and a little more
 SKINS = ["skin_light", "skin_tan", "skin_deep"]
 HAIRS = ["hair_black", "hair_brown", "hair_blond", "hair_red"]
 BIKINIS = ["bikini_coral", "bikini_teal", "bikini_yellow", "bikini_black"]
@@ -420,7 +429,8 @@ def build_level(number, plan):
     ])
     runner_obj = obj("Runner", (0, 0, 0), components=[
         {"type": "RootController", "rootObject": stack + "/Head", "forwardSpeed": plan["speed"],
-         "horizontalSpeed": 0.5, "xOffset": 2.6, "inputClampValue": 30, "finishController": name + "/FinishController"},
+         "horizontalSpeed": STEER_SPEED, "xOffset": BAND_HALF, "inputClampValue": STEER_CLAMP,
+         "finishController": name + "/FinishController"},
         {"type": "Rigidbody", "isKinematic": True},
     ], children=[
         obj("Stack", (0, 0, 0), components=[{"type": "CollectedObjectsParent", "animWaitTime": 0.03}], children=[head]),

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/anim/ParticleCollision.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
@@ -17,7 +19,22 @@ void eraseKey(std::vector<uint64_t>& keys, uint64_t key) {
 }
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() { broad_.setCellSize(2.0f); }
+PhysicsSystem::PhysicsSystem() {
+    broad_.setCellSize(2.0f);
+    // Particle effects that collide meet the solid shapes of this world: a ray along each
+    // particle's step (triggers are passed through, as a particle is no contact).
+    ParticleCollision::setQuery([](const Vec3& from, const Vec3& to, uint32_t layerMask, ParticleHit& out) {
+        const Vec3 step = to - from;
+        const float length = glm::length(step);
+        RaycastHit hit;
+        if (length <= 0 || !Physics::raycast(Ray(from, step), hit, length, static_cast<int>(layerMask), QueryTriggers::Ignore))
+            return false;
+        out.point = hit.point;
+        out.normal = hit.normal;
+        out.object = hit.gameObject();
+        return true;
+    });
+}
 
 PhysicsSystem::~PhysicsSystem() {
     // The world unloads its scenes first, so this only matters for shapes left outside them.

@@ -1,8 +1,11 @@
 #include "engine/platform/Localization.h"
 
+#include <SDL_locale.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -180,6 +183,77 @@ void Localization::localizeAll() {
     for (Localize* l : World::current().findObjectsOfType<Localize>()) all.emplace_back(l);
     for (auto& l : all)
         if (l) l->onLocalize();
+}
+
+std::string Localization::preferencesPath() { return App::persistentDataPath() + "/localisation.json"; }
+
+std::string Localization::languageForLocale(const std::string& locale) {
+    std::string code;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    static const std::map<std::string, std::string> names = {{"en", "English"}, {"tr", "Turkish"}, {"es", "Spanish"}};
+    auto it = names.find(code);
+    return it == names.end() ? "" : it->second;
+}
+
+std::optional<std::string> Localization::systemLanguage() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return std::nullopt;
+    std::optional<std::string> found;
+    for (SDL_Locale* l = locales; l->language && !found; ++l) {
+        std::string name = languageForLocale(l->language);
+        if (!name.empty() && hasLanguage(name)) found = name;
+    }
+    SDL_free(locales);
+    return found;
+}
+
+bool Localization::chooseLanguage(const std::string& name) {
+    if (!setLanguage(name)) return false;
+    // Written beside and renamed over the old file, so a crash leaves the old choice or the new one.
+    const std::string path = preferencesPath();
+    const std::string temp = path + ".tmp";
+    Json j = Json::object();
+    j["language"] = name;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << json::write(j) << "\n";
+        if (!out.flush()) {
+            Log::error("[Localization] Cannot write " + temp);
+            return true;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) Log::error("[Localization] Cannot replace " + path + ": " + ec.message());
+    return true;
+}
+
+void Localization::loadChosenLanguage() {
+    const std::string path = preferencesPath();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        std::optional<std::string> system = systemLanguage();
+        const std::string name = system ? *system : defaultLanguage();
+        Log::info("[Localization] No language chosen yet; using " + name + (system ? " (system language)" : ""));
+        setLanguage(name);
+        return;
+    }
+    Json j;
+    std::string error;
+    std::string problem;
+    if (!json::parseFile(path, j, &error)) problem = "cannot be read: " + error;
+    else if (!j.is_object() || !j.contains("language") || !j["language"].is_string()) problem = "holds no language name";
+    else if (!hasLanguage(j["language"].get<std::string>()))
+        problem = "names an unknown language \"" + j["language"].get<std::string>().substr(0, 64) + "\"";
+    if (!problem.empty()) {
+        Log::warning("[Localization] " + path + " " + problem + "; using English");
+        setLanguage(defaultLanguage());
+        return;
+    }
+    setLanguage(j["language"].get<std::string>());
 }
 
 void Localization::reset() {

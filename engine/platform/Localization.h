@@ -9,6 +9,12 @@
 // found in the text's own parameters (a LocalizeParams on the same object), then in the registered
 // providers in registration order; a parameter nobody knows stays as written. Replaced values are
 // not scanned again.
+//
+// The language a player chose is kept in the package's own small preferences file,
+// <persistent data folder>/localisation.json ({"language":"Turkish"}), apart from the save document.
+// loadChosenLanguage() runs once at each game start: the kept language when it has a table; with no
+// file, the first of the system's preferred languages (SDL) that has one, else English; a damaged
+// file or an unknown name gives English and a warning in the log.
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +32,16 @@ public:
     static bool hasLanguage(const std::string& name);
     static std::vector<std::string> languages();  // sorted
     static const char* defaultLanguage() { return "English"; }
+
+    // The player's choice: switches like setLanguage and keeps the name in the preferences file.
+    static bool chooseLanguage(const std::string& name);
+    // At game start: the kept choice, else the system's language, else English (see above).
+    static void loadChosenLanguage();
+    static std::string preferencesPath();  // <persistent data folder>/localisation.json
+    // The first of the system's preferred languages that has a table, or none.
+    static std::optional<std::string> systemLanguage();
+    // The language name of an ISO 639 code or locale ("tr", "es_MX", "en-GB"), or "" when unknown.
+    static std::string languageForLocale(const std::string& locale);
 
     // The text of `term` in the current language (English when missing there); "" and
     // found = false when no table has it.

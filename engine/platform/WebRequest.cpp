@@ -4,7 +4,8 @@
 
 namespace engine {
 
-std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const Headers& headers, double timeoutSeconds) {
+std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const Headers& headers, double timeoutSeconds,
+                                            size_t maxBodyBytes) {
     if (!World::exists()) {
         auto r = std::make_shared<WebRequest>();
         r->url = url;
@@ -12,7 +13,7 @@ std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const Header
         r->fail("no world to run web requests");
         return r;
     }
-    return World::current().system<WebRequestSystem>().start(url, headers, timeoutSeconds);
+    return World::current().system<WebRequestSystem>().start(url, headers, timeoutSeconds, maxBodyBytes);
 }
 
 void WebRequest::fail(const std::string& why) {

@@ -12,8 +12,10 @@
 //   "HTTP <status>";
 // - no answer (refused, unreachable, time-out, bad URL, aborted): not succeeded, status 0, body
 //   empty, error saying why.
-// Only http:// and https:// URLs are accepted (also when following redirects); header names and
-// values may not contain line breaks.
+// Only http:// and https:// URLs are accepted (also when following redirects; a request that
+// starts on https:// follows redirects only to https://, so its certificate checks cannot be
+// stepped around); header names and values may not contain line breaks. Certificates and host
+// names are always checked. An answer longer than `maxBodyBytes` fails.
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,13 +28,18 @@ public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
     static constexpr double kDefaultTimeoutSeconds = 30.0;
 
-    // Starts a GET in the current world. A time-out of 0 or less means kDefaultTimeoutSeconds.
+    static constexpr size_t kDefaultMaxBodyBytes = 16u << 20;
+
+    // Starts a GET in the current world. A time-out of 0 or less means kDefaultTimeoutSeconds; a
+    // body limit of 0 (or above the default) means kDefaultMaxBodyBytes.
     static std::shared_ptr<WebRequest> get(const std::string& url, const Headers& headers = {},
-                                           double timeoutSeconds = kDefaultTimeoutSeconds);
+                                           double timeoutSeconds = kDefaultTimeoutSeconds,
+                                           size_t maxBodyBytes = kDefaultMaxBodyBytes);
 
     std::string url;
     Headers headers;
     double timeoutSeconds = kDefaultTimeoutSeconds;
+    size_t maxBodyBytes = kDefaultMaxBodyBytes;
 
     bool isDone = false;
     bool succeeded = false;

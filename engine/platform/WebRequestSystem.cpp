@@ -24,7 +24,7 @@ namespace {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<WebRequestSystem::Transfer*>(user);
     size_t n = size * count;
-    if (t->body.size() + n > WebRequestSystem::kMaxBodyBytes) {
+    if (t->body.size() + n > t->request->maxBodyBytes) {
         t->tooLarge = true;
         return 0;  // aborts the transfer
     }
@@ -69,19 +69,22 @@ bool WebRequestSystem::allowedUrl(const std::string& url) {
            url.find_first_of(" \t") == std::string::npos;
 }
 
+std::string WebRequestSystem::loggable(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
 std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, const WebRequest::Headers& headers,
-                                                    double timeoutSeconds) {
+                                                    double timeoutSeconds, size_t maxBodyBytes) {
     auto r = std::make_shared<WebRequest>();
     r->url = url;
     r->headers = headers;
     r->timeoutSeconds = timeoutSeconds > 0 ? timeoutSeconds : WebRequest::kDefaultTimeoutSeconds;
+    r->maxBodyBytes = maxBodyBytes > 0 && maxBodyBytes < kMaxBodyBytes ? maxBodyBytes : kMaxBodyBytes;
 
     auto refuse = [&](const std::string& why) {
         Log::warning("[WebRequest] " + why);
         r->fail(why);
         return r;
     };
-    if (!allowedUrl(url)) return refuse("Refusing URL (only http and https are allowed): " + url);
+    if (!allowedUrl(url)) return refuse("Refusing URL (only http and https are allowed): " + loggable(url));
     for (auto& [name, value] : headers)
         if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos)
             return refuse("Refusing request with an invalid header: " + name);
@@ -100,7 +103,10 @@ std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, cons
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    const bool secure = lower(url.substr(0, 8)) == "https://";
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -115,7 +121,7 @@ std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, cons
     if (curl_multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
         curl_easy_cleanup(e);
         curl_slist_free_all(t->headerList);
-        return refuse("Cannot start the web request to " + url);
+        return refuse("Cannot start the web request to " + loggable(url));
     }
     transfers_.push_back(std::move(t));
     return r;
@@ -156,11 +162,11 @@ void WebRequestSystem::finish(Transfer& t, int curlCode) {
         r.succeeded = status > 0 && status < 400;
         r.error = r.succeeded ? "" : "HTTP " + std::to_string(status);
     } else if (t.tooLarge) {
-        r.fail("answer larger than " + std::to_string(kMaxBodyBytes) + " bytes");
+        r.fail("answer larger than " + std::to_string(r.maxBodyBytes) + " bytes");
     } else {
         r.fail(t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(code)));
     }
-    if (!r.succeeded) Log::warning("[WebRequest] GET " + r.url + " failed: " + r.error);
+    if (!r.succeeded) Log::warning("[WebRequest] GET " + loggable(r.url) + " failed: " + r.error);
 
     curl_multi_remove_handle(asMulti(multi_), t.easy);
     curl_easy_cleanup(t.easy);

@@ -13,12 +13,13 @@ namespace engine {
 
 class WebRequestSystem : public System {
 public:
-    static constexpr size_t kMaxBodyBytes = 16u << 20;  // larger answers fail, they are not ours
+    static constexpr size_t kMaxBodyBytes = WebRequest::kDefaultMaxBodyBytes;  // larger answers fail, they are not ours
 
     WebRequestSystem();
     ~WebRequestSystem() override;
 
-    std::shared_ptr<WebRequest> start(const std::string& url, const WebRequest::Headers& headers, double timeoutSeconds);
+    std::shared_ptr<WebRequest> start(const std::string& url, const WebRequest::Headers& headers, double timeoutSeconds,
+                                      size_t maxBodyBytes = kMaxBodyBytes);
     void abort(const std::shared_ptr<WebRequest>& request);
     size_t pending() const { return transfers_.size(); }
 
@@ -27,6 +28,8 @@ public:
 
     // Accepted URLs: http:// or https:// (scheme in any case) followed by a host.
     static bool allowedUrl(const std::string& url);
+    // The URL without its query and fragment, for log lines (a query may carry a token).
+    static std::string loggable(const std::string& url);
 
     struct Transfer;  // one running transfer (defined with the curl code)
 

@@ -76,6 +76,12 @@ bool GameObject::isChildOf(const GameObject* ancestor) const {
     return false;
 }
 
+std::string GameObject::path() const {
+    std::string out = name;
+    for (const GameObject* g = parent_; g; g = g->parent_) out = g->name + "/" + out;
+    return out;
+}
+
 GameObject* GameObject::find(std::string_view path) const {
     const GameObject* g = this;
     while (!path.empty()) {

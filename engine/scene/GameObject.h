@@ -50,6 +50,8 @@ public:
     GameObject* adoptChild(std::unique_ptr<GameObject> child);
     // Child by path of names ("Body/Head"), searched below this object.
     GameObject* find(std::string_view path) const;
+    // Names from the root down to this object ("Level/Runner/Stack"), for messages.
+    std::string path() const;
 
     // Components.
     template <class T> T* addComponent();

@@ -97,7 +97,8 @@ void GameController::SetupGame(int levelIndex) {
 void GameController::buildLevel(int levelIndex) {
     GameManager* manager = GameManager::Instance();
     if (engine::Text* label = txtLevel.get()) show(label->gameObject(), true);
-    Links::call(Links::SetGameplayCompleted, false);
+    // The gameplay tutorial's flag is not cleared here: it is saved once the player has seen the
+    // tutorial, and clearing it at every level would bring the tutorial back each time.
     if (!(manager && manager->videoMode)) show(topContainer.get(), true);
     engine::AnalyticsSdk::design(levelIndex == 0 ? "FirstAppLaunch" : "AppLaunch");
     currentLevel = levelIndex;
@@ -257,12 +258,12 @@ void GameController::showActionMenu() {
     GameManager* manager = GameManager::Instance();
     if (actionMenuControllers.empty() || (manager && manager->videoMode)) return;
     for (auto& menu : actionMenuControllers)
-        if (engine::GameObject* m = menu.get()) Links::call(Links::ActionMenuShow, *m);
+        if (ActionMenuController* m = menu.get()) m->Show();
 }
 
 void GameController::hideActionMenu() {
     for (auto& menu : actionMenuControllers)
-        if (engine::GameObject* m = menu.get()) Links::call(Links::ActionMenuHide, *m);
+        if (ActionMenuController* m = menu.get()) m->Hide();
 }
 
 void GameController::Update() {

@@ -13,6 +13,7 @@
 #include "game/core/BaseController.h"
 #include "game/core/EffectPlayer.h"
 #include "game/core/EventParam.h"
+#include "game/mechanics/ActionMenuController.h"
 
 namespace game {
 
@@ -23,8 +24,7 @@ public:
     std::vector<engine::Ref<EffectPlayer>> conffettiEffectArray;
     bool enableConffetti = true;
     engine::Ref<engine::GameObject> tutorialContainer;
-    // Objects carrying an ActionMenuController.
-    std::vector<engine::Ref<engine::GameObject>> actionMenuControllers;
+    std::vector<engine::Ref<ActionMenuController>> actionMenuControllers;
     engine::Ref<engine::Button> btnNextLevel;
     engine::Ref<engine::Button> btnRetry;
     engine::Ref<engine::Text> txtLevel;

@@ -48,6 +48,8 @@ void GameManager::Awake() {
 
 engine::Routine GameManager::startFirstLevel() {
     co_await engine::WaitForSeconds(0.2f);
+    // Scenes without levels (the toolbox) keep the game state for their components only.
+    if (!gameController) co_return;
     StartLevel(LastCompletedLevel + 1);
 }
 
@@ -176,7 +178,7 @@ void GameManager::changeLanguage(const std::string& language) {
     auto afterSave = [self, language] {
         GameManager* m = self.get();
         if (!m) return;
-        if (!engine::Localization::setLanguage(language))
+        if (!engine::Localization::chooseLanguage(language))
             Logger::LogWarning(LogTag, "Unknown language " + language + "; keeping " + engine::Localization::currentLanguage());
         m->Initialize();
         Links::call(Links::initializeScreens);

@@ -1,6 +1,6 @@
 #pragma once
 // Calls from the game core into managers and components of other subsystems (coin counter, ads,
-// analytics front, screens, tutorial, sound, feedback panels, level instance, side menus, input,
+// analytics front, screens, tutorial, sound, feedback panels, level instance, input,
 // UI animation). The owning subsystem fills its entries at program start, e.g. in its .cpp:
 //
 //   static const bool linked = [] {
@@ -24,6 +24,9 @@ namespace game {
 
 // Plays a sound id on the scene's SoundManager; nothing when there is none (game/services).
 void playSoundById(const std::string& id);
+// The social SDK's app event {paramName: value} when it is initialised, and the analytics SDK's
+// progression Start (paramName, score value) (game/services).
+void sendEventWithIntParameterThroughSdks(const std::string& eventName, const std::string& paramName, int value);
 
 struct Links {
     // Coin counter (CoinAnimationManager).
@@ -46,20 +49,22 @@ struct Links {
     static inline std::function<void(const std::string& eventName, const std::string& paramName, const std::string& paramValue)>
         SendEventWithParameter;
     static inline std::function<void(const std::string& screenName, const std::string& screenClass)> SetCurrentScreen;
-    // An analytics event without parameters ("spinner_opened").
-    static inline std::function<void(const std::string& eventName)> SendEvent;
-
-    // Rewarded videos (MobileAdsManager): whether one is ready, and showing one. ShowRewardAd
-    // answers false when it cannot show; `onRewarded` gets the reward's id and amount.
-    static inline std::function<bool()> RewardAdReady;
-    static inline std::function<bool(std::function<void()> onClosed, std::function<void(const std::string& id, int amount)> onRewarded)>
-        ShowRewardAd;
 
     // Screens (ScreenManager): re-initialise, and the screen-switch notification by owner.
     static inline std::function<void()> initializeScreens;
     static inline std::function<void(const void* owner, std::function<void(const std::string& from, const std::string& to)>)>
         SubscribeSwitchingScreens;
     static inline std::function<void(const void* owner)> UnsubscribeSwitchingScreens;
+
+    // Popups (PopupManager.Show by popup id).
+    static inline std::function<void(const std::string& popupId)> ShowPopup;
+
+    // Analytics event with one integer parameter (the settings switches' "is_on"). Until the
+    // analytics front fills it, it reports in the front's shape through the SDK layers.
+    static inline std::function<void(const std::string& eventName, const std::string& paramName, int value)>
+        SendEventWithIntParameter = [](const std::string& eventName, const std::string& paramName, int value) {
+            sendEventWithIntParameterThroughSdks(eventName, paramName, value);
+        };
 
     // Tutorial (TutorialManager.gameplayCompleted).
     static inline std::function<void(bool completed)> SetGameplayCompleted;
@@ -74,10 +79,6 @@ struct Links {
 
     // Level instance (LevelScreen on the given object): has the level ended?
     static inline std::function<bool(engine::GameObject& level)> LevelIsEnded;
-
-    // Side action menus (ActionMenuController on the given object).
-    static inline std::function<void(engine::GameObject& menu)> ActionMenuShow;
-    static inline std::function<void(engine::GameObject& menu)> ActionMenuHide;
 
     // Input receiver (InputManager.isPointerClick): a click happened this frame.
     static inline std::function<bool()> IsPointerClick;

@@ -5,8 +5,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
 #include "game/daily/DailyGiftManager.h"
+#include "game/economy/CoinAnimationManager.h"
 #include "game/ui/animation/UIAnimation.h"
 
 namespace game {
@@ -152,8 +152,10 @@ void DailyGiftPopup::flyCoins(GiftBox& box) {
     coinsToFly_ = 0;
     GameManager* gm = GameManager::InstanceIfExists();
     if (!gm) return;
-    if (Links::AnimateCoins) Links::AnimateCoins(gm->NumCoins - amount, gm->NumCoins, box.CoinMarker(), 200.0f, 0.0f, {});
-    else Links::call(Links::SetCoinsText, gm->NumCoins);
+    CoinAnimationManager* coins = CoinAnimationManager::InstanceIfExists();
+    engine::GameObject* marker = box.CoinMarker();
+    if (coins && marker) coins->AnimateCoins(gm->NumCoins - amount, gm->NumCoins, &engine::RectTransform::of(*marker), 200.0f, 0.0f, {});
+    else if (coins) coins->SetCoinsText(gm->NumCoins);
 }
 
 }  // namespace game

@@ -7,10 +7,11 @@
 #include "engine/platform/Random.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
-#include "game/core/Links.h"
 #include "game/daily/DailySpinManager.h"
 #include "game/daily/DayStamp.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/services/DispatcherHelper.h"
+#include "game/services/MobileAdsManager.h"
 
 namespace game {
 
@@ -71,7 +72,7 @@ void SpinnerPopup::OnShowing(const std::optional<PopupData>&) {
     wonReward = false;
     if (!spinWheel || !spinWheel->spinning()) setSpinnerItems();
     arrangeButtonVisibilities();
-    Links::call(Links::SendEvent, "spinner_opened");
+    AnalyticsManager::sendEvent("spinner_opened");
 }
 
 void SpinnerPopup::setSpinnerItems() {
@@ -89,7 +90,8 @@ void SpinnerPopup::arrangeButtonVisibilities() {
     }
     // Without a rewarded video ready there is nothing to offer: the video button stays hidden and
     // the popup says when the next free spin comes.
-    const bool video = !free && Links::ask(false, Links::RewardAdReady);
+    const MobileAdsManager* ads = MobileAdsManager::InstanceIfExists();
+    const bool video = !free && ads && ads->RewardAdState() == AdState::Loaded;
     if (engine::Button* b = btnVideo.get()) b->gameObject()->setActive(video);
     showTimeRemained(!free && !video);
 }
@@ -120,7 +122,7 @@ void SpinnerPopup::onSpinClicked() {
         b->gameObject()->setActive(false);
         b->interactable = false;
     }
-    Links::call(Links::SendEvent, "spinner_used");
+    AnalyticsManager::sendEvent("spinner_used");
 }
 
 void SpinnerPopup::onSpinnerStopped() {
@@ -129,20 +131,20 @@ void SpinnerPopup::onSpinnerStopped() {
     if (DailySpinManager* manager = DailySpinManager::Instance()) manager->PickAward(awardedModel);
     arrangeButtonVisibilities();
     if (playedVideo) Hide(false);
-    Links::call(Links::SendEventWithParameter, "spinner_award", "item_name", awardedModel.type);
+    AnalyticsManager::sendEvent("spinner_award", std::string("item_name"), awardedModel.type);
 }
 
 void SpinnerPopup::onVideoClicked() {
     engine::Ref<SpinnerPopup> self(this);
-    const bool showing = Links::ask(
-        false, Links::ShowRewardAd,
-        [self] {
-            if (SpinnerPopup* p = self.get()) p->OnRewardAdClosed();
-        },
-        [self](const std::string& id, int amount) {
-            if (SpinnerPopup* p = self.get()) p->onRewardAwarded(id, amount);
-        });
-    Links::call(Links::SendEventWithParameter, "rewarded_button_clicked", "referrer_name", "spinner");
+    MobileAdsManager* ads = MobileAdsManager::InstanceIfExists();
+    const bool showing = ads && ads->ShowRewardAd(
+                                    [self] {
+                                        if (SpinnerPopup* p = self.get()) p->OnRewardAdClosed();
+                                    },
+                                    [self](const std::string& id, double amount) {
+                                        if (SpinnerPopup* p = self.get()) p->onRewardAwarded(id, static_cast<int>(amount));
+                                    });
+    AnalyticsManager::sendEvent("rewarded_button_clicked", std::string("referrer_name"), std::string("spinner"));
     // Refused: no video can be shown now, so the button goes.
     if (!showing) arrangeButtonVisibilities();
 }

@@ -69,9 +69,9 @@ void AutoplayBot::onStarted(EventParam&) {
 }
 
 void AutoplayBot::onCompleted(EventParam&) {
+    // The game's own verdict: the level completed, and the finish did not settle it as a soft fail.
     RootController* runner = session_.runner();
-    const bool success = runner && runner->GirlCount > RootController::kMaxJudgesOfSoftFail;
-    finishLevel(success ? "success" : "soft_fail");
+    finishLevel(runner && runner->softFail ? "soft_fail" : "success");
 }
 
 void AutoplayBot::onFailed(EventParam&) { finishLevel("failed"); }

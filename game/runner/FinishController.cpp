@@ -68,7 +68,9 @@ bool FinishController::stackPassedLastJudge() const {
     const engine::Vec3 forward = runner ? runner->transform().forward() : engine::Vec3(0, 0, 1);
     for (int i = 0; i < stack->childCount(); ++i) {
         const CollectibleBehaviour* item = stack->child(i)->getComponent<CollectibleBehaviour>();
-        if (!item || item->isFinished || item->objectIndex < CollectibleBehaviour::kFirstDressStage) continue;
+        if (!item || item->objectIndex < CollectibleBehaviour::kFirstDressStage) continue;
+        // A dress on its way to a judge has not been counted yet; it still decides the level.
+        if (item->isFinished) return false;
         if (glm::dot(item->transform().position(), forward) <= lastJudgeLine_ + kPassMargin) return false;
     }
     return true;

@@ -29,8 +29,8 @@ public:
     void GetDresses(EventParam& param);
     void GetCollected();
 
-    // True when no dress of the stack is still before the last judge's place: none of them can
-    // dress anyone any more. Dresses already on their way to a judge do not count.
+    // True when no dress of the stack is still before the last judge's place or on its way to a
+    // judge: none of them can dress anyone any more.
     bool stackPassedLastJudge() const;
     // The farthest judge's place along the runner's forward axis, taken at creation.
     float lastJudgeLine() const { return lastJudgeLine_; }

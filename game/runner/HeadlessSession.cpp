@@ -1,6 +1,7 @@
 #include "game/runner/HeadlessSession.h"
 
 #include "engine/platform/App.h"
+#include "engine/platform/Localization.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameController.h"
 #include "game/runner/RootController.h"
@@ -21,6 +22,7 @@ HeadlessSession::~HeadlessSession() {
 bool HeadlessSession::loadMainScene() {
     // As every run of the game starts: the game-wide services, then the main scene.
     DispatcherHelper::CreateInstance();
+    engine::Localization::loadChosenLanguage();
     return world_->scenes.loadScene("MainScene");
 }
 

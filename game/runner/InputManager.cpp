@@ -1,7 +1,10 @@
 #include "game/runner/InputManager.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include <algorithm>
+
 #include "engine/render/Camera.h"
+#include "engine/ui/Screen.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Links.h"
@@ -62,7 +65,15 @@ void InputManager::onBeginDrag(engine::PointerEventData&) { _isBeginDrag = true;
 
 void InputManager::onDrag(engine::PointerEventData& e) {
     _isDrag = true;
-    _deltaPos = engine::Vec3(e.delta.x, e.delta.y, 0);
+    // In pixels of the 1080x1920 reference screen, so a drag steers alike in every window and on
+    // every device, with a mouse or a finger.
+    const engine::Vec2 delta = e.delta / std::max(referenceScale(), 1e-6f);
+    _deltaPos = engine::Vec3(delta.x, delta.y, 0);
+}
+
+float InputManager::referenceScale() const {
+    if (const engine::Canvas* layer = canvas.get()) return layer->scaleFactor();
+    return engine::Canvas::referenceScale(engine::Screen::size(), engine::Vec2(1080, 1920), 0);
 }
 
 void InputManager::onEndDrag(engine::PointerEventData&) {

@@ -35,7 +35,10 @@ public:
     bool isPointerDown() const { return _isPointerDown; }
     bool isPointerUp() const { return _isPointerUp; }
     bool isPointerClick() const { return _isPointerClick; }
+    // The latest drag event's movement in pixels of the 1080x1920 reference screen (floats).
     engine::Vec3 deltaPos() const { return _deltaPos; }
+    // Screen pixels per reference pixel: the input layer's scale factor.
+    float referenceScale() const;
 
     void onLevelStarted(EventParam& param);
 

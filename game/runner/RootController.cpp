@@ -87,10 +87,11 @@ bool RootController::waitingForDresses() const {
     const bool hasChildren = stack && stack->childCount() > 0;
     if (!(hasChildren && GirlCount <= kMaxJudgesOfSoftFail && dresscount != 0)) return false;
     // A dress knocked off stays counted and a dress may miss every judge: once the stack has
-    // passed the last judge nothing can change any more, so the check stops waiting.
+    // passed the last judge and no dress is still flying to one, nothing can change any more, so
+    // the check stops waiting. Without the judges' controller the plain wait on the count holds.
     if (finishTrigger) {
         FinishController* finish = finishController.get();
-        if (!finish || finish->stackPassedLastJudge()) return false;
+        if (finish && finish->stackPassedLastJudge()) return false;
     }
     return true;
 }

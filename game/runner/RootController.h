@@ -20,10 +20,10 @@ public:
 
     engine::Ref<InputManager> inputManager;
     float forwardSpeed = 10;
-    float horizontalSpeed = 0.5f;
-    float xOffset = 2.5f;
+    float horizontalSpeed = 1.5f;
+    float xOffset = 2.6f;
     float horizontalInput = 0;
-    float inputClampValue = 30;
+    float inputClampValue = 2.5f;
     bool gameStarted = false;
     bool isFinishing = false;
     bool Finish = false;

@@ -1,6 +1,7 @@
 #include "game/services/SoundManager.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Log.h"
 #include "engine/time/World.h"
@@ -42,14 +43,15 @@ bool SoundManager::LoadSave() {
     std::optional<engine::Json> record = save ? save->LoadSaveObject(SaveId()) : std::nullopt;
     if (!record) {
         isMusicOn_ = isSoundEffectsOn_ = isVibrationOn_ = true;
-        return false;
+    } else {
+        // A record without a key reads it as off.
+        RecordReader read(*record, SaveId());
+        isMusicOn_ = read.getBool("is_music_on");
+        isSoundEffectsOn_ = read.getBool("is_sound_effects_on");
+        isVibrationOn_ = read.getBool("is_vibration_on");
     }
-    // A record without a key reads it as off.
-    RecordReader read(*record, SaveId());
-    isMusicOn_ = read.getBool("is_music_on");
-    isSoundEffectsOn_ = read.getBool("is_sound_effects_on");
-    isVibrationOn_ = read.getBool("is_vibration_on");
-    return true;
+    engine::Haptics::setActive(isVibrationOn_);
+    return record.has_value();
 }
 
 engine::Json SoundManager::Save() {
@@ -127,6 +129,11 @@ void SoundManager::Stop(const std::string& id) {
 
 void SoundManager::Stop(SoundType type) {
     stopWhere([&](const SoundInfo& info) { return info.type == type; });
+}
+
+void SoundManager::SetVibrationOnOff(bool isOn) {
+    isVibrationOn_ = isOn;
+    engine::Haptics::setActive(isOn);
 }
 
 void SoundManager::SetSoundTypeOnOff(SoundType type, bool isOn) {

@@ -1,6 +1,7 @@
 #pragma once
 // Plays sound effects and music by id from the scene's sound table, on a fresh audio source per
-// play, and keeps the music, sound-effect and vibration switches in the save document.
+// play, and keeps the music, sound-effect and vibration switches in the save document. The saved
+// vibration switch seeds the haptics library when the record is loaded.
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     void Stop(const std::string& id);
     void Stop(SoundType type);
     void SetSoundTypeOnOff(SoundType type, bool isOn);
+    // The vibration switch: kept with the next save, and the haptics library follows it.
+    void SetVibrationOnOff(bool isOn);
 
     std::string SaveId() const override { return "sound_manager"; }
     engine::Json Save() override;

@@ -12,6 +12,7 @@
 #include "game/core/EffectPlayer.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Links.h"
+#include "game/mechanics/ActionMenuController.h"
 #include "support/LogCapture.h"
 
 using game::EventManager;
@@ -222,12 +223,12 @@ TEST(GameController, AFailureShowsTheBannerAndTheRetryButtonASecondLater) {
     EXPECT_FALSE(CoreWorld::shown(l.w.next));
     EXPECT_EQ(engine::Tween::activeCount(), 1);
 
-    // The next setup takes the end-of-level decorations down again.
+    // The next setup takes the end-of-level decorations down again; the tutorial flag stays as it is.
     l.calls.log.clear();
     l.w.controller->SetupGame(0);
     EXPECT_FALSE(CoreWorld::shown(l.w.retry));
     EXPECT_EQ(l.calls.log, (std::vector<std::string>{"hide SuccessBanner", "hide PraiseBanner", "hide FailBanner",
-                                                       "gameplayCompleted false", "text SuccessBanner LEVEL 1 COMPLETED"}));
+                                                       "text SuccessBanner LEVEL 1 COMPLETED"}));
     EXPECT_TRUE(CoreWorld::shown(l.w.label));
 }
 
@@ -360,14 +361,28 @@ TEST(GameController, TheHintWaitsInRealTime) {
 }
 
 TEST(GameController, TheShopEntryOfTheActionMenuHidesTheMenus) {
-    std::vector<std::string> hidden;
-    Override<decltype(Links::ActionMenuHide)> hide(Links::ActionMenuHide, [&](engine::GameObject& g) { hidden.push_back(g.name); });
     CoreWorld w;
-    w.controller->actionMenuControllers = {w.t.make("LeftMenu"), w.t.make("RightMenu")};
+    // Two right-hand menus of one entry each, shown and in place.
+    std::vector<engine::Transform*> entries;
+    for (const char* name : {"LeftMenu", "RightMenu"}) {
+        engine::GameObject* menu = w.t.make(name);
+        auto* controller = menu->addComponent<game::ActionMenuController>();
+        engine::GameObject* entry = w.t.make("Entry", menu);
+        entry->addComponent<game::ActionMenuItem>();
+        entries.push_back(&entry->transform());
+        w.controller->actionMenuControllers.emplace_back(controller);
+    }
+    w.seconds(0.3);  // the first level is built (which hides the menus)
+    for (auto& menu : w.controller->actionMenuControllers) menu->Show();
+    w.seconds(0.5);
+    for (engine::Transform* e : entries) EXPECT_NEAR(e->localPosition().x, 0, 1e-3);
+
     EventManager::TriggerEvent(game::GameConstants::MENU_EVENTS::ACTION_MENU_CLICKED, EventParam(nullptr, nullptr, 0, "settings"));
-    EXPECT_TRUE(hidden.empty());
+    w.seconds(0.5);
+    for (engine::Transform* e : entries) EXPECT_NEAR(e->localPosition().x, 0, 1e-3);
     EventManager::TriggerEvent(game::GameConstants::MENU_EVENTS::ACTION_MENU_CLICKED, EventParam(nullptr, nullptr, 0, "shop"));
-    EXPECT_EQ(hidden, (std::vector<std::string>{"LeftMenu", "RightMenu"}));
+    w.seconds(0.5);
+    for (engine::Transform* e : entries) EXPECT_NEAR(e->localPosition().x, 300, 1e-3);
 }
 
 TEST(GameController, AnEmptyLevelListLogsAndBuildsNothing) {

@@ -135,7 +135,7 @@ TEST(ShopCatalogue, DamagedRecordsFallBackAndKeepTheValidData) {
         {"bad default members",
          shopRecord(R"("unlocked_items":["hats_2","shoes_0"],"category_defaults":{"x":"hats_2","0":7,"0.5":"a","1":"shoes_0"})"),
          {"hats_2", "shoes_0"}, {{1, "shoes_0"}}, "Skipping the category default \"x\""},
-        {"record not an object", R"({"shop_manager":[1,2]})", {}, {}, "The saved record is not an object"},
+        {"record not an object", R"({"shop_manager":[1,2]})", {}, {}, "holds a record \"shop_manager\" that is not an object"},
     };
     for (const Case& c : cases) {
         LogCapture log;

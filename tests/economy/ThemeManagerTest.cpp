@@ -155,7 +155,7 @@ TEST(Themes, DamagedRecordsFallBackToTheFirstThemeAndKeepTheValidData) {
         {"names not an array", themeRecord(R"("active_theme_index":0,"unlocked_themes":"Sea")"), 0, {}, "\"unlocked_themes\" is not an array"},
         {"names of other types", themeRecord(R"("active_theme_index":1,"unlocked_themes":[1,"Sea",true,"Sea"])"), 1, {"Sea"},
          "Skipping an unlocked theme that is not a string: 1"},
-        {"record not an object", R"({"theme_manager":"Sea"})", 0, {}, "The saved record is not an object"},
+        {"record not an object", R"({"theme_manager":"Sea"})", 0, {}, "holds a record \"theme_manager\" that is not an object"},
     };
     for (const Case& c : cases) {
         LogCapture log;

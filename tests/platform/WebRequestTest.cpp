@@ -254,3 +254,29 @@ TEST(WebRequest, WithoutAWorldTheRequestFails) {
     EXPECT_FALSE(r->succeeded);
     EXPECT_FALSE(r->error.empty());
 }
+
+TEST(WebRequest, ARequestMayLowerTheAnswerLimit) {
+    LocalServer server;
+    TestWorld t;
+    auto small = WebRequest::get(server.url("/hello"), {{"X-Test", "abcdef"}}, 5, 4);
+    auto fits = WebRequest::get(server.url("/hello"), {{"X-Test", "a"}}, 5, 64);
+    auto unlimited = WebRequest::get(server.url("/hello"), {}, 5, 0);
+    ASSERT_TRUE(runUntilDone(t, small));
+    ASSERT_TRUE(runUntilDone(t, fits));
+    ASSERT_TRUE(runUntilDone(t, unlimited));
+    EXPECT_FALSE(small->succeeded);
+    EXPECT_EQ(small->error, "answer larger than 4 bytes");
+    EXPECT_TRUE(fits->succeeded);
+    EXPECT_EQ(unlimited->maxBodyBytes, WebRequestSystem::kMaxBodyBytes);
+    EXPECT_TRUE(unlimited->succeeded);
+}
+
+TEST(WebRequest, FailureLinesLeaveOutTheQuery) {
+    LocalServer server;
+    TestWorld t;
+    LogCapture log;
+    auto r = WebRequest::get(server.url("/missing?auth=secret-token#x"));
+    ASSERT_TRUE(runUntilDone(t, r));
+    EXPECT_TRUE(log.contains("/missing failed: HTTP 404"));
+    EXPECT_FALSE(log.contains("secret-token"));
+}

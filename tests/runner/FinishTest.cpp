@@ -205,3 +205,46 @@ TEST(Finish, ARunnerWithDressesRunsThroughTheJudgesAndEnds) {
     EXPECT_FALSE(t.runner->softFail);
     EXPECT_EQ(t.sounds.count("play success"), 1);
 }
+
+TEST(Finish, TheLastDressInFlightStillDecidesASuccess) {
+    // Twelve dresses: eleven handed over, the twelfth flying to her judge while nothing of the stack
+    // is left before the judges. The finish waits for her, so the level is a success.
+    Finish t;
+    EventLog events({kCompleted});
+    std::vector<CollectibleBehaviour*> items;
+    for (int i = 0; i < 12; ++i) items.push_back(t.dress());
+    t.runner->StartGame();
+    t.headItem->onContact(*t.line);
+    for (int i = 0; i < 11; ++i) t.handOver(items[static_cast<size_t>(i)], i);
+    ASSERT_FALSE(t.runner->isFinishing);
+    items[11]->onContact(*t.girls[11]->gameObject());
+    ASSERT_TRUE(items[11]->isFinished);
+    t.frames(1);
+    EXPECT_FALSE(t.runner->isFinishing) << "started with " << t.runner->GirlCount << " judges dressed";
+    ASSERT_TRUE(t.until([&] { return t.runner->isFinishing; }, 1));
+    EXPECT_EQ(t.runner->GirlCount, 12);
+    EXPECT_FALSE(t.runner->softFail);
+    EXPECT_EQ(t.sounds.count("play success"), 1);
+    EXPECT_TRUE(t.until([&] { return events.count(kCompleted) == 1; }, 2));
+}
+
+TEST(Finish, WithoutTheRunnersLinkToTheJudgesTheFinishWaitsForEveryDress) {
+    Finish t;
+    EventLog events({kCompleted});
+    t.runner->finishController = nullptr;
+    CollectibleBehaviour* first = t.dress();
+    CollectibleBehaviour* second = t.dress();
+    t.runner->StartGame();
+    t.headItem->onContact(*t.line);
+    // Even with the whole stack past the judges' places, two dresses are still to be handed out.
+    for (CollectibleBehaviour* item : {first, second}) item->transform().setPosition({0, 0, 600});
+    t.frames(5);
+    EXPECT_FALSE(t.runner->isFinishing);
+    t.handOver(first, 0);
+    EXPECT_FALSE(t.runner->isFinishing);
+    t.handOver(second, 1);
+    EXPECT_TRUE(t.runner->isFinishing);
+    EXPECT_TRUE(t.runner->softFail);
+    EXPECT_EQ(t.runner->GirlCount, 2);
+    EXPECT_TRUE(t.until([&] { return events.count(kCompleted) == 1; }, 2));
+}

@@ -5,6 +5,7 @@
 #include "core/TempDataDir.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/Haptics.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundManagerHelper.h"
@@ -127,4 +128,27 @@ TEST(SoundManager, HelperPlaysItsOnlyRandomEntry) {
     helper->randomList = {"coin"};
     for (int i = 0; i < 3; ++i) helper->PlayRandom();
     EXPECT_EQ(s.sources("coin"), 3);
+}
+
+TEST(SoundManager, TheVibrationSwitchSeedsTheHapticsAndIsSavedWhenChanged) {
+    engine::Haptics::reset();
+    {
+        Sounds s(R"({"sound_manager":{"is_music_on":true,"is_sound_effects_on":true,"is_vibration_on":false}})");
+        EXPECT_FALSE(engine::Haptics::isActive()) << "the saved switch is off before any settings popup opens";
+        EXPECT_FALSE(engine::Haptics::play(engine::HapticType::Success));
+        s.manager->SetVibrationOnOff(true);
+        EXPECT_TRUE(engine::Haptics::isActive());
+        auto saved = [&] {
+            game::SaveManager::Instance()->Save();
+            std::ifstream in(s.data.file("save.json"));
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        };
+        std::string text = saved();
+        EXPECT_NE(text.find(R"("is_vibration_on":true)"), std::string::npos) << text;
+        s.manager->SetVibrationOnOff(false);
+        EXPECT_FALSE(engine::Haptics::isActive());
+        text = saved();
+        EXPECT_NE(text.find(R"("is_vibration_on":false)"), std::string::npos) << text;
+    }
+    engine::Haptics::reset();
 }

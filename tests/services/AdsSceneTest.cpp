@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/Override.h"
+#include "core/TempDataDir.h"
+#include "engine/Engine.h"
+#include "engine/platform/SdkLog.h"
+#include "engine/platform/SocialSdk.h"
+#include "engine/ui/Button.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameConstants.h"
+#include "game/core/GameController.h"
+#include "game/core/GameManager.h"
+#include "game/core/Links.h"
+#include "game/services/DispatcherHelper.h"
+#include "game/services/MobileAdsManager.h"
+#include "support/LogCapture.h"
+
+using game::Links;
+
+namespace {
+
+// The shipped main scene, stepped at 60 frames a second.
+struct MainRun {
+    engine::World world;
+    MainRun() {
+        game::DispatcherHelper::CreateInstance();
+        EXPECT_TRUE(world.scenes.loadScene("MainScene"));
+    }
+    ~MainRun() { world.applicationQuit(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.frame(1.0f / 60.0f);
+    }
+};
+
+int levelStarts(const std::vector<engine::Json>& lines) {
+    int n = 0;
+    for (auto& l : lines)
+        if (l.value("call", "") == "levelStarted") ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(AdsScene, ARetryAsksForAnInterstitialAndRestartsAtOnceWhenItIsRefused) {
+    TempDataDir data;
+    // Consent was given on an earlier run; the ad counter has run down.
+    std::ofstream(data.file("save.json"))
+        << R"({"mobile_ads_manager":{"ads_removed":false,"consent_status":1},)"
+           R"("game_manager":{"last_level_completed":-1,"num_coins":100,"num_levels_till_next_ad":1,"user_rated":false}})";
+    LogCapture log;
+    MainRun run;
+    run.frames(13);
+    game::MobileAdsManager* ads = game::MobileAdsManager::Instance();
+    game::GameManager* gm = game::GameManager::Instance();
+    ASSERT_TRUE(ads && gm);
+    EXPECT_TRUE(log.has("[MobileAdsManager] Consent type is set to: Personalized"));
+    EXPECT_TRUE(ads->IsInitialized());
+    EXPECT_EQ(gm->NumLevelsTillNextAd, 0);
+    gm->NextAdAt = 0;  // as if the wait between ads had passed
+
+    game::EventManager::TriggerEvent(game::GameConstants::LEVEL_EVENTS::LEVEL_FAILED, game::EventParam());
+    run.frames(61);
+    engine::GameObject* retry = run.world.find("HUD/BtnRetry");
+    ASSERT_TRUE(retry && retry->activeInHierarchy());
+    const int startsBefore = levelStarts(engine::SdkLog::readAll());
+    retry->getComponent<engine::Button>()->press();
+    EXPECT_TRUE(log.has("[AdMob] Showing interstitial ad"));
+    EXPECT_TRUE(log.has("[AdMob] Cannot show interstitial ad, network handler has not been initialized"));
+    EXPECT_EQ(gm->NumLevelsTillNextAd, -1);  // the refused ad reset nothing; the restart counted
+    run.frames(40);
+    EXPECT_EQ(levelStarts(engine::SdkLog::readAll()), startsBefore + 1);
+    EXPECT_FALSE(retry->activeSelf());
+}
+
+TEST(AdsScene, AFreshStartAsksForConsentAndTheAnswerStartsTheAds) {
+    TempDataDir data;
+    std::vector<std::string> popups;
+    Override<decltype(Links::ShowPopup)> popupLink(Links::ShowPopup, [&](const std::string& id) { popups.push_back(id); });
+    {
+        LogCapture log;
+        MainRun run;
+        run.frames(2);
+        EXPECT_TRUE(log.has("[MobileAdsManager] User location: Unknown"));
+        EXPECT_EQ(popups, std::vector<std::string>{"consent"});
+        game::MobileAdsManager* ads = game::MobileAdsManager::Instance();
+        ASSERT_NE(ads, nullptr);
+        EXPECT_FALSE(ads->IsInitialized());
+        // What the popup's "yes" button runs.
+        engine::ReactionList answer;
+        answer.reactions.push_back({ads->gameObject(), "MobileAdsManager.SetConsentStatus", engine::Json::array({1})});
+        answer.invoke();
+        EXPECT_TRUE(ads->IsInitialized());
+        EXPECT_EQ(ads->ConsentStatus(), game::ConsentType::Personalized);
+    }
+    std::ifstream in(data.file("save.json"));
+    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find(R"("mobile_ads_manager":{"ads_removed":false,"consent_status":1})"), std::string::npos) << saved;
+    popups.clear();
+    LogCapture log;
+    MainRun again;
+    again.frames(2);
+    EXPECT_TRUE(popups.empty());
+    EXPECT_FALSE(log.contains("checking is user is in EEA"));
+    EXPECT_TRUE(game::MobileAdsManager::Instance()->IsInitialized());
+}
