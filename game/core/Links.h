@@ -56,9 +56,6 @@ struct Links {
         SubscribeSwitchingScreens;
     static inline std::function<void(const void* owner)> UnsubscribeSwitchingScreens;
 
-    // Popups (PopupManager.Show by popup id).
-    static inline std::function<void(const std::string& popupId)> ShowPopup;
-
     // Analytics event with one integer parameter (the settings switches' "is_on"). Until the
     // analytics front fills it, it reports in the front's shape through the SDK layers.
     static inline std::function<void(const std::string& eventName, const std::string& paramName, int value)>

@@ -13,6 +13,7 @@
 #include "game/services/AdMobNetworkHandler.h"
 #include "game/services/Logger.h"
 #include "game/services/MoPubNetworkHandler.h"
+#include "game/ui/popups/PopupManager.h"
 
 namespace game {
 
@@ -192,7 +193,7 @@ void MobileAdsManager::InitializeAds() {
     if (RequireUserConsent()) {
         if (consentStatus_ == ConsentType::Unknown) {
             Logger::Log(LogTag, "Consent is required and has not been given, ads will not be initialized or requested");
-            if (showConsentPopup) Links::call(Links::ShowPopup, consentPopupId);
+            if (showConsentPopup) if (PopupManager* popups = PopupManager::Instance()) popups->Show(consentPopupId);
             return;
         }
         Logger::Log(LogTag, std::string("Consent type is set to: ") + consentTypeName(consentStatus_));

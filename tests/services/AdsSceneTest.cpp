@@ -17,6 +17,8 @@
 #include "game/core/Links.h"
 #include "game/services/DispatcherHelper.h"
 #include "game/services/MobileAdsManager.h"
+#include "game/ui/popups/Popup.h"
+#include "game/ui/popups/PopupManager.h"
 #include "support/LogCapture.h"
 
 using game::Links;
@@ -78,14 +80,20 @@ TEST(AdsScene, ARetryAsksForAnInterstitialAndRestartsAtOnceWhenItIsRefused) {
 
 TEST(AdsScene, AFreshStartAsksForConsentAndTheAnswerStartsTheAds) {
     TempDataDir data;
-    std::vector<std::string> popups;
-    Override<decltype(Links::ShowPopup)> popupLink(Links::ShowPopup, [&](const std::string& id) { popups.push_back(id); });
+    // The consent popup was asked for: it is open, or (where the scene has none) the popup
+    // manager said there is no such popup.
+    auto askedForConsent = [](const LogCapture& log) {
+        game::PopupManager* popups = game::PopupManager::Instance();
+        game::Popup* open = popups ? popups->ActivePopup() : nullptr;
+        return (open && popups->GetPopupId(*open) == std::optional<std::string>("consent")) ||
+               log.has("[PopupController] Popup with id consent does not exist");
+    };
     {
         LogCapture log;
         MainRun run;
         run.frames(2);
         EXPECT_TRUE(log.has("[MobileAdsManager] User location: Unknown"));
-        EXPECT_EQ(popups, std::vector<std::string>{"consent"});
+        EXPECT_TRUE(askedForConsent(log));
         game::MobileAdsManager* ads = game::MobileAdsManager::Instance();
         ASSERT_NE(ads, nullptr);
         EXPECT_FALSE(ads->IsInitialized());
@@ -99,11 +107,10 @@ TEST(AdsScene, AFreshStartAsksForConsentAndTheAnswerStartsTheAds) {
     std::ifstream in(data.file("save.json"));
     std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find(R"("mobile_ads_manager":{"ads_removed":false,"consent_status":1})"), std::string::npos) << saved;
-    popups.clear();
     LogCapture log;
     MainRun again;
     again.frames(2);
-    EXPECT_TRUE(popups.empty());
+    EXPECT_FALSE(askedForConsent(log));
     EXPECT_FALSE(log.contains("checking is user is in EEA"));
     EXPECT_TRUE(game::MobileAdsManager::Instance()->IsInitialized());
 }

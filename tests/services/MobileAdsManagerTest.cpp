@@ -13,6 +13,8 @@
 #include "game/core/Links.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/MobileAdsManager.h"
+#include "game/ui/popups/Popup.h"
+#include "game/ui/popups/PopupManager.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
@@ -88,15 +90,25 @@ struct Settings {
     }
 };
 
+// A popup that notes each opening under its object's name.
+struct RecordingPopup : game::Popup {
+    std::vector<std::string>* opened = nullptr;
+    void OnShowing(const std::optional<game::PopupData>&) override { opened->push_back(gameObject()->name); }
+};
+
 // A save store and the ads manager, set up as the main scene has them.
 struct Ads {
     TestWorld t;
     MobileAdsManager* manager = nullptr;
-    std::vector<std::string> popups;
-    Override<decltype(Links::ShowPopup)> popupLink{Links::ShowPopup, [this](const std::string& id) { popups.push_back(id); }};
+    std::vector<std::string> popups;  // ids of the popups opened
 
     Ads() {
         t.make("SaveManager")->addComponent<game::SaveManager>();
+        auto* popupManager = t.make("PopupManager")->addComponent<game::PopupManager>();
+        auto* consent = t.make("consent")->addComponent<RecordingPopup>();
+        consent->opened = &popups;
+        popupManager->popupInfos.push_back({"consent", engine::Ref<game::Popup>(consent)});
+        consent->Initialize();
         engine::GameObject* g = t.make("MobileAdsManager");
         g->setActive(false);
         manager = g->addComponent<MobileAdsManager>();
