@@ -1,5 +1,6 @@
 #include "engine/content/ContentLoader.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -27,6 +28,7 @@ Vec3 readVec3(const Json& o, const char* key, Vec3 fallback, ReadContext& ctx) {
     if (it == o.end()) return fallback;
     if (it->is_number()) {
         float v = it->get<float>();
+        if (!std::isfinite(v)) ctx.fail(key, "expected a finite number, got " + Fields::describe(*it));
         return {v, v, v};
     }
     if (!it->is_array() || it->size() != 3) ctx.fail(key, "expected [x, y, z], got " + Fields::describe(*it));
@@ -34,6 +36,7 @@ Vec3 readVec3(const Json& o, const char* key, Vec3 fallback, ReadContext& ctx) {
     for (int i = 0; i < 3; ++i) {
         if (!(*it)[i].is_number()) ctx.fail(key, "expected numbers, got " + Fields::describe((*it)[i]));
         v[i] = (*it)[i].get<float>();
+        if (!std::isfinite(v[i])) ctx.fail(key, "expected finite numbers, got " + Fields::describe((*it)[i]));
     }
     return v;
 }
@@ -163,6 +166,22 @@ std::unique_ptr<Scene> ContentLoader::buildScene(const std::string& name) {
     return scene;
 }
 
+namespace {
+std::string objectPath(const GameObject& g) {
+    return g.parent() ? objectPath(*g.parent()) + "/" + g.name : g.name;
+}
+
+}  // namespace
+
+void ContentLoader::checkTemplate(const GameObject& g, const std::string& file) {
+    for (const auto& c : g.components()) {
+        std::string problem = c->contentProblem();
+        if (!problem.empty())
+            throw ContentError(file + ": object \"" + objectPath(g) + "\": " + c->typeName() + ": " + problem);
+    }
+    for (int i = 0; i < g.childCount(); ++i) checkTemplate(*g.child(i), file);
+}
+
 GameObject* ContentLoader::loadTemplate(const std::string& path) {
     auto& cache = templateCache();
     if (auto it = cache.find(path); it != cache.end()) return it->second.get();
@@ -177,6 +196,7 @@ GameObject* ContentLoader::loadTemplate(const std::string& path) {
     if (roots.size() != 1)
         throw ContentError(App::contentDir() + "/" + rel + ": a template holds exactly one root object, found " + std::to_string(roots.size()));
     GameObject* g = roots[0].get();
+    checkTemplate(*g, App::contentDir() + "/" + rel);
     cache[path] = std::move(roots[0]);
     return g;
 }

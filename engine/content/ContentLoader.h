@@ -31,6 +31,10 @@ public:
     // logs the error) when it cannot be loaded.
     static GameObject* loadTemplate(const std::string& path);
     static void clearTemplates();
+    // Asks every component of a built template what makes it unusable (Component::contentProblem)
+    // and throws ContentError naming `file`, the object and the component for the first answer.
+    // loadTemplate does this for every template it loads.
+    static void checkTemplate(const GameObject& root, const std::string& file);
 
     // A copy of a hierarchy with every component and field; references into it point at the copies.
     static std::unique_ptr<GameObject> copyHierarchy(const GameObject& original);

@@ -39,6 +39,9 @@ public:
 
     // Content fields, listed once: the loader and the template copy both use this list.
     virtual void visit(Fields&) {}
+    // What makes this component unusable as it was loaded ("" when nothing). Asked of every
+    // component of a template once the whole template is built, so it may look at its neighbours.
+    virtual std::string contentProblem() const { return {}; }
 
     // Steps, called by the world.
     virtual void Awake() {}

@@ -1,6 +1,7 @@
 #include "game/runner/RootController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
@@ -15,6 +16,18 @@
 namespace game {
 
 FD_COMPONENT(RootController);
+
+std::string RootController::contentProblem() const {
+    // A runner that cannot reach the end of its level would leave the player stuck on the track.
+    if (!std::isfinite(forwardSpeed) || forwardSpeed <= 0 || forwardSpeed > kMaxForwardSpeed)
+        return "forwardSpeed must be above 0 and at most " + std::to_string(static_cast<int>(kMaxForwardSpeed)) +
+               ", not " + engine::Fields::describe(engine::Json(forwardSpeed));
+    if (!rootObject) return "rootObject names no object: the runner has nothing to move";
+    const engine::GameObject* top = gameObject();
+    while (top->parent()) top = top->parent();
+    if (!top->getComponentInChildren<FinishController>(true)) return "the level has no finish line (no FinishController)";
+    return {};
+}
 
 void RootController::visit(engine::Fields& f) {
     f("inputManager", inputManager);

@@ -17,6 +17,8 @@ public:
     // The success threshold: more than this many dressed judges.
     static constexpr int kMaxJudgesOfSoftFail = 11;
     static constexpr float kFinishSpeed = 22.5f;
+    // Faster than this no player could steer; content beyond it is refused.
+    static constexpr float kMaxForwardSpeed = 100.0f;
 
     engine::Ref<InputManager> inputManager;
     float forwardSpeed = 10;
@@ -50,6 +52,7 @@ public:
     engine::Routine TriggerFinish();
 
     void visit(engine::Fields& f) override;
+    std::string contentProblem() const override;
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;

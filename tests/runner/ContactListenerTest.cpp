@@ -139,13 +139,13 @@ TEST(ContactListeners, BadContentIsOneErrorLineAndTheRestLoads) {
     ListenerWorld w;
     engine::GameObject* gate = w.load(R"({"objects": [{"name": "Gate", "components": [
         {"type": "TriggerEventListener", "tagRestriction": true, "requiredTag": "Obstacel",
-         "layerRestriction": true, "requiredLayer": 8192,
+         "layerRestriction": true, "requiredLayer": 536870912,
          "onCollisionEnter": [{"target": "Gate", "call": "TriggerEventListener.WinLvel"},
                               {"target": "Gate", "call": "TriggerEventListener.WinLevel"}]}]}]})");
     EXPECT_TRUE(log.has("[Content] level.json: object \"Gate\": component TriggerEventListener: field \"requiredTag\": "
                         "unknown tag \"Obstacel\" (tags are listed in tags.json)"));
     EXPECT_TRUE(log.has("[Content] level.json: object \"Gate\": component TriggerEventListener: field \"requiredLayer\": "
-                        "layer 13 has no name (layers are named in layers.json)"));
+                        "layer 29 has no name (layers are named in layers.json)"));
     EXPECT_TRUE(log.has("[Content] level.json: object \"Gate\": component TriggerEventListener: field \"onCollisionEnter[0]\": "
                         "unknown operation \"TriggerEventListener.WinLvel\"; the reaction is left out"));
     auto* listener = gate->getComponent<game::TriggerEventListener>();

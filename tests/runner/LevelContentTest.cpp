@@ -168,3 +168,61 @@ TEST(RunnerFigures, LoadWellFormedAndFacingOutward) {
     }
     EXPECT_GE(checked, 8);
 }
+
+// A level template that could never end is refused when it is loaded, naming the file, the
+// object and what is wrong, instead of leaving a player on an endless track.
+TEST(LevelTemplates, ALevelThatCouldNeverEndIsRefusedAtLoad) {
+    const engine::Json good = engine::ContentLoader::readFile("levels/level01.json");
+    auto edit = [&](auto&& change) {
+        engine::Json doc = good;
+        change(doc["objects"][0]);
+        return doc;
+    };
+    auto runnerOf = [](engine::Json& level) -> engine::Json& {
+        for (auto& child : level["children"])
+            if (child.value("name", "") == "Runner") return child;
+        throw std::runtime_error("no runner in level01");
+    };
+    auto rootControllerOf = [&](engine::Json& level) -> engine::Json& {
+        for (auto& c : runnerOf(level)["components"])
+            if (c["type"] == "RootController") return c;
+        throw std::runtime_error("no RootController in level01");
+    };
+    struct Case {
+        const char* what;
+        engine::Json doc;
+        const char* says;
+    } cases[] = {
+        {"no finish line", edit([](engine::Json& level) {
+             auto& children = level["children"];
+             for (size_t i = 0; i < children.size(); ++i)
+                 if (children[i].value("name", "") == "FinishController") children.erase(i--);
+             for (auto& child : children)
+                 if (child.value("name", "") == "Runner")
+                     for (auto& c : child["components"]) c.erase("finishController");
+         }),
+         "the level has no finish line"},
+        {"still runner", edit([&](engine::Json& level) { rootControllerOf(level)["forwardSpeed"] = 0; }), "forwardSpeed must be above 0"},
+        {"backwards runner", edit([&](engine::Json& level) { rootControllerOf(level)["forwardSpeed"] = -9; }), "forwardSpeed must be above 0"},
+        {"absurd runner", edit([&](engine::Json& level) { rootControllerOf(level)["forwardSpeed"] = 1e6; }), "at most 100"},
+        {"no root object", edit([&](engine::Json& level) { rootControllerOf(level).erase("rootObject"); }), "rootObject names no object"},
+        {"endless position", edit([](engine::Json& level) { level["position"] = {0, 1e39, 0}; }), "expected finite numbers"},
+        {"layer 32", edit([](engine::Json& level) { level["layer"] = 32; }), "expected a layer 0-31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            auto roots = engine::ContentLoader::buildObjects(c.doc, "content/levels/level01.json");
+            ASSERT_EQ(roots.size(), 1u);
+            engine::ContentLoader::checkTemplate(*roots[0], "content/levels/level01.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::ContentError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("content/levels/level01.json"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        }
+    }
+    // The template as shipped passes.
+    auto roots = engine::ContentLoader::buildObjects(good, "content/levels/level01.json");
+    EXPECT_NO_THROW(engine::ContentLoader::checkTemplate(*roots[0], "content/levels/level01.json"));
+}
