@@ -12,11 +12,9 @@
 //
 // and reaches its manager through its singleton inside the entry, so the order in which the scene
 // creates managers does not matter. An entry nobody filled is skipped quietly (call() below).
-#include <any>
 #include <functional>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace engine {
 class GameObject;
@@ -76,7 +74,6 @@ struct Links {
 
     // UI animation: fade the object's group opacity from `from` to `to` over `duration` seconds.
     static inline std::function<void(engine::GameObject& target, float from, float to, float duration)> PlayOpacity;
-
 
     // Calls `entry` when it is set; answers `fallback` otherwise.
     template <class F, class... A>

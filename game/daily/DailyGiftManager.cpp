@@ -5,7 +5,6 @@
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Random.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
 #include "game/daily/DayStamp.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/Logger.h"
@@ -31,8 +30,8 @@ void DailyGiftManager::Awake() {
 
 void DailyGiftManager::Start() {
     if (!isRegisteredInstance()) return;
-    if (!(CheckTimestamp() || Debug_ShowPopup())) return;
-    if (PopupManager* popups = PopupManager::Instance()) popups->Show("daily_gift", PopupData{});
+    if (CheckTimestamp() || Debug_ShowPopup())
+        if (PopupManager* popups = PopupManager::Instance()) popups->Show("daily_gift");
 }
 
 bool DailyGiftManager::LoadSave() {

@@ -6,7 +6,6 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
 #include "game/daily/DayStamp.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/Logger.h"
@@ -31,7 +30,10 @@ void DailySpinManager::Awake() {
 
 void DailySpinManager::Start() {
     if (!isRegisteredInstance()) return;
-    if (hasSpin()) ExecuteAfterTime(0.3f, [] { if (PopupManager* popups = PopupManager::Instance()) popups->Show("dailySpin", PopupData{}); });
+    if (hasSpin())
+        ExecuteAfterTime(0.3f, [] {
+            if (PopupManager* popups = PopupManager::Instance()) popups->Show("dailySpin");
+        });
 }
 
 bool DailySpinManager::LoadSave() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/content/Fields.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
 
