@@ -95,7 +95,8 @@ int parseOptions(int argc, char** argv, Options& o) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(o.input, ec)) return refuse("--input '" + o.input + "' is not a readable file");
     }
-    if (o.autoplay && o.scene != "MainScene") return refuse("--scene has no effect with --autoplay: the bot plays the levels of MainScene");
+    if (o.autoplay && o.scene != "Splash" && o.scene != "MainScene")
+        return refuse("--scene " + o.scene + " has no effect with --autoplay: the bot plays the levels of the main scene");
     if (o.autoplay) {
         if (!frames.empty()) return refuse("--frames has no effect with --autoplay: the bot plays whole levels (use --levels)");
         if (!o.input.empty()) return refuse("--input has no effect with --autoplay: the bot steers itself");

@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Links.h"
 #include "game/ui/popups/PopupManager.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace game {
 
@@ -75,7 +76,7 @@ void ExtraCoinsPopup::onWatchVideoClicked() {
     // An unanswered request must not leave the player waiting: no ad service is a refusal.
     if (Links::ShowRewardAd) Links::ShowRewardAd(closed, granted);
     else closed();
-    Links::call(Links::SendEventWithParameter, std::string("rewarded_button_clicked"), std::string("referrer_name"),
+    AnalyticsManager::sendEvent(std::string("rewarded_button_clicked"), std::string("referrer_name"),
                 std::string("extra_coins_popup"));
 }
 

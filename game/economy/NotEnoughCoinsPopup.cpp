@@ -4,6 +4,7 @@
 #include "game/core/GameConstants.h"
 #include "game/core/Links.h"
 #include "game/ui/popups/PopupManager.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ void NotEnoughCoinsPopup::Start() {
 void NotEnoughCoinsPopup::OnStoreClicked() {
     Hide(false);
     if (PopupManager* popups = PopupManager::Instance()) popups->Show(std::string(GameConstants::nameOf(GameConstants::PopupId::store)));
-    Links::call(Links::SendEventWithParameter, std::string("store_opened"), std::string("referrer_name"), std::string("not_enough_coins"));
+    AnalyticsManager::sendEvent(std::string("store_opened"), std::string("referrer_name"), std::string("not_enough_coins"));
 }
 
 }  // namespace game

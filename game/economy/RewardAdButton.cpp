@@ -5,6 +5,7 @@
 #include "game/core/GameConstants.h"
 #include "game/core/Links.h"
 #include "game/services/Logger.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace game {
 
@@ -55,7 +56,7 @@ void RewardAdButton::OnClick() {
             [self] {
                 if (RewardAdButton* r = self.get()) r->OnRewardAdGranted();
             });
-        Links::call(Links::SendEventWithParameter, std::string("rewarded_button_clicked"), std::string("referrer_name"), source);
+        AnalyticsManager::sendEvent(std::string("rewarded_button_clicked"), std::string("referrer_name"), source);
         return;
     }
     adLoaded = false;

@@ -9,6 +9,7 @@
 #include "game/ui/animation/UIAnimation.h"
 #include "game/ui/screens/Screen.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ void ThemesButton::OnDestroy() {
 
 void ThemesButton::OnButtonClicked() {
     if (ScreenManager* screens = ScreenManager::Instance()) screens->Show(std::string(GameConstants::nameOf(GameConstants::ScreenID::themes)));
-    Links::call(Links::SendEventWithParameter, std::string("themes_opened"), std::string("referrer_name"), std::string("topBar"));
+    AnalyticsManager::sendEvent(std::string("themes_opened"), std::string("referrer_name"), std::string("topBar"));
 }
 
 void ThemesButton::OnSwitchingScreens(const std::string&, const std::string& toScreenId) {

@@ -25,12 +25,6 @@ const bool linked = [] {
     Links::sendEarnCoinEvent = [](int amount) { AnalyticsManager::sendEarnCoinEvent(amount); };
     Links::sendSpentCoinEvent = [](const std::string& itemName, int amount) { AnalyticsManager::sendSpentCoinEvent(itemName, amount); };
     Links::sendLevelStartEvent = [](int levelId) { AnalyticsManager::sendLevelStartEvent(levelId); };
-    Links::SendEventWithParameter = [](const std::string& eventName, const std::string& paramName, const std::string& value) {
-        AnalyticsManager::sendEvent(eventName, paramName, value);
-    };
-    Links::SetCurrentScreen = [](const std::string& screenName, const std::string& screenClass) {
-        AnalyticsManager::setCurrentScreen(screenName, screenClass);
-    };
     return true;
 }();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/TempDataDir.h"
+#include "support/FirstStart.h"
 #include "engine/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/JsonRead.h"
@@ -60,6 +61,7 @@ struct DailyRun {
             << R"({"game_manager":{"last_level_completed":0,"num_coins":)" << coins
             << R"(,"num_levels_till_next_ad":2,"user_rated":false},"daily_spin_manager":{"timestamp":)" << spinStamp
             << R"(},"daily_gift_manager":{"timestamp":)" << giftStamp << "}}";
+        answerFirstStart(data.path);
         clock.emplace(now);
         world = std::make_unique<engine::World>();
         game::DispatcherHelper::CreateInstance();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/TempDataDir.h"
+#include "support/FirstStart.h"
 #include "engine/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiDump.h"
@@ -85,11 +86,15 @@ struct Player {
 
 TEST(ClickThrough, EveryHomeEntryOpensItsPopupOrScreenAndTheBackKeyClosesIt) {
     TempDataDir data;
+    answerFirstStart(data.path);
     ProbeMenus probes;
     Player p;
     std::vector<Json> entries;
     for (auto& e : p.dump()) {
         std::string path = e["path"];
+        // The shop slides its own panel over the home screen rather than opening a popup or a
+        // screen; its own click-through test covers it.
+        if (path == "Menus/Screens/main/Entries/BtnShop") continue;
         if (path.rfind("Menus/Screens/main/Entries/", 0) == 0 && e["type"] == "Button" && e["raycast"].get<bool>()) entries.push_back(e);
     }
     ASSERT_GE(entries.size(), 2u);  // the probes at least; every feature's entry besides
@@ -116,6 +121,7 @@ TEST(ClickThrough, EveryHomeEntryOpensItsPopupOrScreenAndTheBackKeyClosesIt) {
 
 TEST(ClickThrough, TwoPopupsTheBackKeyClosesTheNewerAndTheCloseButtonTheOlder) {
     TempDataDir data;
+    answerFirstStart(data.path);
     ProbeMenus probes;
     Player p;
     p.tap(p.find("Menus/Screens/main/Entries/BtnProbePopup"));
@@ -139,6 +145,7 @@ TEST(ClickThrough, TwoPopupsTheBackKeyClosesTheNewerAndTheCloseButtonTheOlder) {
 
 TEST(ClickThrough, AScreenSwipesInAndItsBackButtonReturnsHome) {
     TempDataDir data;
+    answerFirstStart(data.path);
     ProbeMenus probes;
     Player p;
     EXPECT_TRUE(p.find("Menus/SafeArea/BtnBack").is_null());  // no back button at home
@@ -161,6 +168,7 @@ TEST(ClickThrough, AScreenSwipesInAndItsBackButtonReturnsHome) {
 
 TEST(ClickThrough, OneDragOnTheHomeScreenPutsTheMenusAwayAndStartsTheRunner) {
     TempDataDir data;
+    answerFirstStart(data.path);
     LogCapture log;
     Player p;
     Json tapArea = p.find("Menus/Screens/main/TapArea");
@@ -187,6 +195,7 @@ TEST(ClickThrough, OneDragOnTheHomeScreenPutsTheMenusAwayAndStartsTheRunner) {
 
 TEST(ClickThrough, TheBackKeyOnTheHomeScreenQuitsWithTheGameSaved) {
     TempDataDir data;
+    answerFirstStart(data.path);
     Player p;
     p.back();
     EXPECT_TRUE(p.world.quitRequested());

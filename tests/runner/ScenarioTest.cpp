@@ -133,7 +133,7 @@ TEST(Scenario, TheCommandLineBotPlaysOnFromTheSavedProgress) {
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
     // As `fabricdash --autoplay` starts: on the splash scene, which loads the main scene.
-    ASSERT_EQ(game::AutoplayBot::runCommandLine(2, out, "Splash"), 0);
+    ASSERT_EQ(game::AutoplayBot::runCommandLine(2, out, nullptr, "Splash"), 0);
     std::rewind(out);
     std::vector<std::string> lines;
     char buf[512];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/TempDataDir.h"
+#include "support/FirstStart.h"
 #include "engine/Engine.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Localization.h"
@@ -107,6 +108,7 @@ int effectSources() {
 TEST(SettingsScenario, SoundEffectsSwitchedOffStayOffForTheRunAndTheNextStart) {
     TempDataDir data;
     std::ofstream(data.file("save.json")) << kReturning;
+    answerFirstStart(data.path);
     {
         Game g;
         g.openSettings();
@@ -150,6 +152,7 @@ TEST(SettingsScenario, SoundEffectsSwitchedOffStayOffForTheRunAndTheNextStart) {
 TEST(SettingsScenario, TheVibrationSwitchIsKeptForTheNextStart) {
     TempDataDir data;
     std::ofstream(data.file("save.json")) << kReturning;
+    answerFirstStart(data.path);
     {
         Game g;
         g.openSettings();
@@ -171,6 +174,7 @@ TEST(SettingsScenario, TheVibrationSwitchIsKeptForTheNextStart) {
 TEST(SettingsScenario, TurkishShowsAtOnceAndAfterARestartAndKeepsCoinsAndProgress) {
     TempDataDir data;
     std::ofstream(data.file("save.json")) << kReturning;
+    answerFirstStart(data.path);
     const std::string tapText = "Menus/Screens/main/TapArea/TxtTapToPlay";
     const std::string entryLabel = "Menus/Screens/main/Entries/SettingsEntry/Label";
     {
@@ -205,6 +209,7 @@ TEST(SettingsScenario, TurkishShowsAtOnceAndAfterARestartAndKeepsCoinsAndProgres
 TEST(SettingsScenario, AFeedbackTextIsKeptOnTheDeviceAndThePlayerIsToldSo) {
     TempDataDir data;
     std::ofstream(data.file("save.json")) << kReturning;
+    answerFirstStart(data.path);
     Game g;
     g.openSettings();
     g.tap("Popups/settings/Box/BtnContactUs");
@@ -282,6 +287,7 @@ TEST(TutorialScenario, ATapOnTheDarkLayerAlsoClosesIt) {
 TEST(SettingsScenario, TheSocialPagesOpenInTheBrowserAndRatingIsRemembered) {
     TempDataDir data;
     std::ofstream(data.file("save.json")) << kReturning;
+    answerFirstStart(data.path);
     {
         LogCapture log;
         Game g;

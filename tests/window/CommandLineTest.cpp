@@ -66,7 +66,7 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
         {{"--headless", "--screenshot-frame", "0"}, "--screenshot-frame expects"},
         {{"--headless", "--frames", "5", "--scene", "NoSuchScene"}, "there is no scene named \"NoSuchScene\""},
         {{"--headless", "--frames", "5", "--scene", "../scenes/MainScene"}, "there is no scene named"},
-        {{"--autoplay", "--scene", "Toolbox"}, "--scene has no effect with --autoplay"},
+        {{"--autoplay", "--scene", "Toolbox"}, "--scene Toolbox has no effect with --autoplay"},
     };
     for (const Case& c : cases) {
         AppRun run = runApp(withData(c.args, dir.path / "data"), {}, 60);

@@ -12,6 +12,7 @@
 
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
+#include "support/FirstStart.h"
 #include "window/AppRunner.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +54,7 @@ struct GameRun {
     AppRun app;
     std::vector<engine::Json> ui;
     GameRun(const Folder& f, const std::string& utc, int frames, const std::string& input = {}) {
-        std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--utc", utc, "--seed", "7",
+        std::vector<std::string> args = {"--scene", "MainScene", "--headless", "--frames", std::to_string(frames), "--utc", utc, "--seed", "7",
                                          "--data-dir", f.data().string(), "--content", engine::App::contentDir(),
                                          "--dump-ui", (f.path / "ui.jsonl").string()};
         if (!input.empty()) {
@@ -101,6 +102,7 @@ std::string savedStamp(const Folder& f, const std::string& id) {
 TEST(DailyCommandLine, TheNextUtcDayOpensTheGiftAndTheWheelAndTheFreeSpinPaysItsPrize) {
     if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
     Folder f("fd_daily_days");
+    answerFirstStart(f.data());
     {
         GameRun first(f, "2026-12-23T10:00:00Z", 60);
         ASSERT_EQ(first.app.exitCode, 0) << first.app.output;

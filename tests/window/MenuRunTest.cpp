@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "support/ProbeMenus.h"
+#include "support/FirstStart.h"
 #include "window/AppRunner.h"
 #include "window/PngReader.h"
 #include "window/XvfbServer.h"
@@ -26,6 +27,7 @@ struct RunDir {
     explicit RunDir(const std::string& name) : path(fs::temp_directory_path() / (name + std::to_string(getpid()))) {
         fs::remove_all(path);
         fs::create_directories(path);
+        answerFirstStart(path / "data");
     }
     ~RunDir() { fs::remove_all(path); }
     std::string file(const std::string& name) const { return (path / name).string(); }
@@ -51,7 +53,7 @@ TEST(MenuRun, TheBackKeyOnTheHomeScreenEndsTheRunWithTheGameSaved) {
     if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
     RunDir dir("fd_menu_quit");
     dir.write("keys.jsonl", R"({"frame":40,"key":"escape","action":"down"})" "\n" R"({"frame":41,"key":"escape","action":"up"})" "\n");
-    AppRun run = runApp({"--headless", "--frames", "100000", "--input", dir.file("keys.jsonl"), "--data-dir", dir.file("data"),
+    AppRun run = runApp({"--scene", "MainScene", "--headless", "--frames", "100000", "--input", dir.file("keys.jsonl"), "--data-dir", dir.file("data"),
                          "--dump-ui", dir.file("ui.jsonl"), "--content", engine::App::contentDir()},
                         {}, 120);
     EXPECT_FALSE(run.timedOut) << run.output;
@@ -78,7 +80,7 @@ TEST(MenuRun, TheBackKeyOnTheHomeScreenEndsTheRunWithTheGameSaved) {
 TEST(MenuRun, SafeAreaInsetsFitTheScreensAndBadOnesAreRefused) {
     if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
     RunDir dir("fd_menu_safe");
-    AppRun run = runApp({"--headless", "--frames", "20", "--safe-area", "0,120,0,80", "--data-dir", dir.file("data"), "--dump-ui",
+    AppRun run = runApp({"--scene", "MainScene", "--headless", "--frames", "20", "--safe-area", "0,120,0,80", "--data-dir", dir.file("data"), "--dump-ui",
                          dir.file("ui.jsonl"), "--content", engine::App::contentDir()},
                         {}, 120);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -87,7 +89,7 @@ TEST(MenuRun, SafeAreaInsetsFitTheScreensAndBadOnesAreRefused) {
     EXPECT_EQ(element(dump, "Menus/SafeArea")["rect"], Json::parse("[0.0,80.0,1080.0,1720.0]"));
 
     for (const char* bad : {"1,2,3", "-1,0,0,0", "0,1000,0,1000", "a,b,c,d", "0,0,0,0,0", "10,10,10,10x"}) {
-        AppRun refused = runApp({"--headless", "--frames", "2", "--safe-area", bad, "--data-dir", dir.file("data")}, {}, 60);
+        AppRun refused = runApp({"--scene", "MainScene", "--headless", "--frames", "2", "--safe-area", bad, "--data-dir", dir.file("data")}, {}, 60);
         EXPECT_EQ(refused.exitCode, 2) << bad << ": " << refused.output;
         EXPECT_NE(refused.output.find("--safe-area"), std::string::npos) << refused.output;
     }
@@ -101,7 +103,8 @@ TEST(MenuRun, AScreenSwipingInShowsMidWayInAWindow) {
     ProbeMenus probes(3.0f);  // long enough to be caught mid-way by a slow window
     RunDir dir("fd_menu_swipe");
     // Where the probe screen's entry is, from a headless dump.
-    AppRun first = runApp({"--headless", "--frames", "20", "--data-dir", dir.file("data0"), "--dump-ui", dir.file("ui.jsonl"), "--content",
+    answerFirstStart(dir.path / "data0");
+    AppRun first = runApp({"--scene", "MainScene", "--headless", "--frames", "20", "--data-dir", dir.file("data0"), "--dump-ui", dir.file("ui.jsonl"), "--content",
                            probes.dir},
                           {}, 120);
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -115,7 +118,8 @@ TEST(MenuRun, AScreenSwipingInShowsMidWayInAWindow) {
     // Share of a row near the bottom of the picture covered by the probe screen's blue (#3050C0).
     auto blueShare = [&](int frame) {
         std::string png = dir.file("f" + std::to_string(frame) + ".png");
-        AppRun run = runApp({"--window", "270x480", "--input", dir.file("tap.jsonl"), "--screenshot", png, "--screenshot-frame",
+        answerFirstStart(dir.path / ("data" + std::to_string(frame)));
+        AppRun run = runApp({"--scene", "MainScene", "--window", "270x480", "--input", dir.file("tap.jsonl"), "--screenshot", png, "--screenshot-frame",
                              std::to_string(frame), "--data-dir", dir.file("data" + std::to_string(frame)), "--content", probes.dir},
                             {"DISPLAY=" + display}, 120);
         EXPECT_EQ(run.exitCode, 0) << run.output;

@@ -10,6 +10,7 @@
 
 #include "engine/platform/App.h"
 #include "engine/platform/Json.h"
+#include "support/FirstStart.h"
 #include "window/AppRunner.h"
 #include "window/PngReader.h"
 
@@ -40,6 +41,7 @@ struct Session {
         std::ofstream(dir / "data" / "save.json")
             << R"({"game_manager":{"last_level_completed":0,"num_coins":)" << coins
             << R"(,"num_levels_till_next_ad":3,"user_rated":false}})";
+        answerFirstStart(dir / "data");
     }
     // Element centres by path, from the dump of the last run.
     std::map<std::string, std::pair<float, float>> centres;
@@ -56,7 +58,7 @@ struct Session {
     // Runs the taps so far from a fresh start (the save document as it is now) and reads the UI.
     void run(const std::vector<std::string>& extra = {}) {
         std::ofstream(dir / "input.jsonl") << script;
-        std::vector<std::string> args{"--headless", "--frames", std::to_string(frame + 20), "--data-dir", (dir / "data").string(),
+        std::vector<std::string> args{"--scene", "MainScene", "--headless", "--frames", std::to_string(frame + 20), "--data-dir", (dir / "data").string(),
                                       "--content", engine::App::contentDir(), "--input", (dir / "input.jsonl").string(),
                                       "--dump-ui", (dir / "ui.jsonl").string()};
         args.insert(args.end(), extra.begin(), extra.end());

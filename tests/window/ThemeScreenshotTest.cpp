@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform/App.h"
+#include "support/FirstStart.h"
 #include "window/AppRunner.h"
 #include "window/PngReader.h"
 
@@ -19,6 +20,7 @@ struct ShotDir {
     ShotDir() : path(fs::temp_directory_path() / ("fd_theme_shot" + std::to_string(getpid()))) {
         fs::remove_all(path);
         fs::create_directories(path / "data");
+        answerFirstStart(path / "data");
     }
     ~ShotDir() {
         std::error_code ec;
@@ -36,7 +38,7 @@ struct ShotDir {
 // The home screen's top bar, headless through the offscreen renderer: its colour (RGB).
 bool topBarColour(ShotDir& dir, const std::string& name, int rgb[3], std::string& why) {
     const std::string png = (dir.path / (name + ".png")).string();
-    AppRun run = runApp({"--headless", "--screenshot", png, "--screenshot-frame", "30", "--data-dir", dir.data(), "--content",
+    AppRun run = runApp({"--scene", "MainScene", "--headless", "--screenshot", png, "--screenshot-frame", "30", "--data-dir", dir.data(), "--content",
                          engine::App::contentDir()},
                         {}, 180);
     if (run.timedOut || run.exitCode != 0) {
