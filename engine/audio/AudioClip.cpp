@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -89,7 +90,7 @@ std::shared_ptr<AudioClip> AudioClip::decodeWav(const std::string& name, const s
         if (flt) {
             float f;
             std::memcpy(&f, s, 4);
-            f = f > 1 ? 1 : (f < -1 ? -1 : f);
+            f = std::isnan(f) ? 0 : (f > 1 ? 1 : (f < -1 ? -1 : f));  // a NaN sample is silence
             v = static_cast<int32_t>(f * 32767.0f);
         } else if (bits == 8) {
             v = (static_cast<int32_t>(s[0]) - 128) << 8;
