@@ -4,8 +4,11 @@
 Run from this folder: python3 make_pictures.py. Needs nothing beyond the standard library.
 """
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngwrite import rgb, write_png  # noqa: E402
 
 FABRICS = [  # name, colour, pattern, ink
     ("cream_cotton", "#F4ECDF", "solid", None),
@@ -19,26 +22,6 @@ SPOOLS = [("rose", "#FF5C8A"), ("tangerine", "#FF9A3D"), ("mint", "#4CD3A0"),
           ("ocean", "#2F80ED"), ("orchid", "#9B51E0"), ("golden", "#F2C94C")]
 RUNWAYS = [("blush", "#F7C6D9"), ("ivory", "#FFF6E5"), ("lavender", "#D9C8F5"),
            ("aqua", "#A8E6E2"), ("champagne", "#F1DDB0"), ("midnight", "#2C2F4A")]
-
-
-def rgb(hexcode):
-    h = hexcode.lstrip("#")
-    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def write_png(path, w, h, pixel):
-    rows = bytearray()
-    for y in range(h):
-        rows.append(0)
-        for x in range(w):
-            rows.extend(pixel(x, y))
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def shade(c, k):

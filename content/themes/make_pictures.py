@@ -1,34 +1,17 @@
 #!/usr/bin/env python3
 """Writes the themes' pictures (PNG): each theme's list picture, a small screen in its colours,
 and its header picture. Run from this folder: python3 make_pictures.py (standard library only)."""
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngwrite import rgb, write_png  # noqa: E402
 
 THEMES = [  # name, background, panel, accent
     ("blossom", "#FFE4EE", "#FFFFFF", "#FF5C8A"),
     ("ocean", "#D7F0FF", "#F4FBFF", "#2F80ED"),
     ("midnight", "#23243A", "#34365A", "#B38CFF"),
 ]
-
-
-def rgb(h):
-    h = h.lstrip("#")
-    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def write_png(path, w, h, pixel):
-    rows = bytearray()
-    for y in range(h):
-        rows.append(0)
-        for x in range(w):
-            rows.extend(pixel(x, y))
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def rounded(x, y, w, h, r):
