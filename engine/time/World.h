@@ -15,7 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneHost.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/time/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 
