@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/platform/Random.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
@@ -57,26 +58,32 @@ struct Count {
 
 }  // namespace
 
+// As a player starts: a fresh data folder, the splash, then every template in one session. How
+// the stack meets an obstacle or a judge depends on where in its physics step each level begins,
+// and a knocked-off piece drags the next one after its random flight, so a few seeds are played.
 class EveryLevel : public ::testing::TestWithParam<int> {};
 
-TEST_P(EveryLevel, TheBotDressesAtLeastTwelveJudges) {
-    const int index = GetParam();
-    DataDir data(index - 1);
+TEST_P(EveryLevel, FromTheSplashTheBotWinsEveryTemplateWithDressesToSpare) {
+    engine::Random::seed(static_cast<uint64_t>(GetParam()));
+    DataDir data(-1);
     game::HeadlessSession session;
-    ASSERT_TRUE(session.loadMainScene());
+    ASSERT_TRUE(session.start("Splash"));
     game::AutoplayBot bot(session);
-    std::vector<game::LevelReport> reports = bot.play(1);
-    ASSERT_EQ(reports.size(), 1u);
-    const game::LevelReport& r = reports[0];
-    EXPECT_EQ(r.templateIndex, index) << r.json();
-    EXPECT_EQ(r.level, index + 1) << r.json();
-    EXPECT_EQ(r.result, "success") << r.json();
-    EXPECT_GE(r.judges, 12) << r.json();
-    EXPECT_GE(r.dressesAtFinish, 12) << r.json();
+    std::vector<game::LevelReport> reports = bot.play(12);
+    ASSERT_EQ(reports.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        const game::LevelReport& r = reports[static_cast<size_t>(i)];
+        EXPECT_EQ(r.templateIndex, i) << r.json();
+        EXPECT_EQ(r.level, i + 1) << r.json();
+        EXPECT_EQ(r.result, "success") << r.json();
+        EXPECT_GE(r.judges, 12) << r.json();
+        // Three dresses beyond the twelve judges: a near miss at an obstacle does not cost the level.
+        EXPECT_GE(r.dressesAtFinish, 15) << r.json();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, EveryLevel, ::testing::Range(0, 12),
-                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param + 1); });
+INSTANTIATE_TEST_SUITE_P(Seeds, EveryLevel, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Seed" + std::to_string(p.param); });
 
 TEST(Scenario, WithoutInputTheRunnerNeverMovesAndNoLevelCompletes) {
     DataDir data(-1);
@@ -142,7 +149,7 @@ TEST(Scenario, TheCommandLineBotPlaysOnFromTheSavedProgress) {
     ASSERT_EQ(lines.size(), 2u);
     const std::regex shape(
         R"re(\{"level":(\d+),"template":(\d+),"result":"(success|soft_fail|failed)","judges":\d+,"stack_at_finish":\d+,)re"
-        R"re("dresses_at_finish":\d+,"knocked_off":\d+,"coins":(\d+),"seconds":\d+\.\d\d\}\n)re");
+        R"re("dresses_at_finish":\d+,"knocked_off":\d+,"missed":\d+,"coins":(\d+),"seconds":\d+\.\d\d\}\n)re");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(lines[0], m, shape)) << lines[0];
     EXPECT_EQ(m[1], "4");
