@@ -11,12 +11,15 @@
 #include "engine/Engine.h"
 #include "engine/platform/Random.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameController.h"
+#include "game/core/LevelScreen.h"
 #include "game/runner/AutoplayBot.h"
 #include "game/runner/HeadlessSession.h"
 #include "game/runner/RootController.h"
+#include "support/FirstStart.h"
 
 namespace {
 
@@ -55,6 +58,27 @@ struct Count {
         game::EventManager::StartListening(event, game::EventListener(this, event, [this](game::EventParam&) { ++n; }));
     }
 };
+
+// The text of the active UI element named `name`, as the player sees it ("" when none is shown).
+std::string shownText(game::HeadlessSession& session, const std::string& name) {
+    std::string found;
+    session.world().scenes.forEachObject([&](engine::GameObject& g) {
+        if (g.name != name || !g.activeInHierarchy()) return;
+        if (const engine::Text* t = g.getComponent<engine::Text>()) found = t->text;
+    });
+    return found;
+}
+
+// Plays on until the level-end panel has been revealed (its next button is offered).
+bool untilTheLevelEndPanel(game::HeadlessSession& session) {
+    return session.runUntil(
+        [&] {
+            game::GameController* c = session.gameController();
+            return c && c->btnNextLevel && c->btnNextLevel->gameObject()->activeInHierarchy() &&
+                   !shownText(session, "TxtResult").empty();
+        },
+        8);
+}
 
 }  // namespace
 
@@ -133,6 +157,52 @@ TEST(Scenario, OneBeginDragWithoutSteeringReachesTheFinishAndCompletes) {
     EXPECT_EQ(ahead, 0);
     EXPECT_TRUE(runner->finishTrigger);
     EXPECT_NEAR(runner->rootObject->transform().position().x, 0, 1e-4f);
+}
+
+// The level-end panel says what the level came to, for a success and for a soft fail.
+TEST(Scenario, TheLevelEndPanelShowsTheVerdictTheJudgesDressedAndTheCoinsEarned) {
+    {
+        DataDir data(-1);
+        answerFirstStart(data.path);
+        game::HeadlessSession session;
+        ASSERT_TRUE(session.loadMainScene());
+        game::AutoplayBot bot(session);
+        const std::vector<game::LevelReport> reports = bot.play(1);
+        ASSERT_EQ(reports.size(), 1u);
+        ASSERT_EQ(reports[0].result, "success") << reports[0].json();
+        ASSERT_TRUE(untilTheLevelEndPanel(session));
+        EXPECT_EQ(shownText(session, "TxtResult"), "SUCCESS!");
+        EXPECT_EQ(shownText(session, "TxtJudges"), "JUDGES DRESSED " + std::to_string(reports[0].judges) + "/12");
+        EXPECT_GT(reports[0].coins, 0);
+        EXPECT_EQ(shownText(session, "TxtEarned"), "COINS EARNED " + std::to_string(reports[0].coins));
+    }
+    {
+        // One drag straight ahead and no steering: the pillar in the middle lane knocks the
+        // stack off, too few judges are dressed.
+        DataDir data(-1);
+        answerFirstStart(data.path);
+        game::HeadlessSession session;
+        ASSERT_TRUE(session.loadMainScene());
+        Count started(kStarted), completed(kCompleted);
+        ASSERT_TRUE(session.runUntil([&] { return started.n == 1; }, 2));
+        session.frames(30);
+        session.pointerDown({540, 500});
+        session.frame();
+        session.pointerMove({540, 560});
+        session.frame();
+        session.pointerUp({540, 560});
+        ASSERT_TRUE(session.runUntil([&] { return completed.n == 1; }, 120));
+        game::RootController* runner = session.runner();
+        ASSERT_NE(runner, nullptr);
+        ASSERT_TRUE(runner->softFail);
+        const int judges = runner->GirlCount;
+        const int coins = session.level()->getComponent<game::LevelScreen>()->coinsEarned;
+        EXPECT_LT(judges, 12);
+        ASSERT_TRUE(untilTheLevelEndPanel(session));
+        EXPECT_EQ(shownText(session, "TxtResult"), "SOFT FAIL: 12 NEEDED");
+        EXPECT_EQ(shownText(session, "TxtJudges"), "JUDGES DRESSED " + std::to_string(judges) + "/12");
+        EXPECT_EQ(shownText(session, "TxtEarned"), "COINS EARNED " + std::to_string(coins));
+    }
 }
 
 TEST(Scenario, TheCommandLineBotPlaysOnFromTheSavedProgress) {
