@@ -39,6 +39,7 @@ DRESS_GAP = 3.0     # gap once a piece has passed a clothing gate
 STEER_SPEED = 1.5
 STEER_CLAMP = 2.5
 BAND_HALF = 2.6     # the head's sideways band: the side lanes' pieces and a little more
+JUDGE_SCALE = 1.15  # a little taller than the dresses of the stack
 JUDGE_REACH = 3.0   # along the catwalk: one side's judges stand 3 apart, so their boxes meet
 SKINS = ["skin_light", "skin_tan", "skin_deep"]
 HAIRS = ["hair_black", "hair_brown", "hair_blond", "hair_red"]
@@ -122,7 +123,7 @@ def fabric_piece(name, path, runner, stack, position, pattern="Plain"):
     ])
 
 
-def judge(name, path, runner, position, rotation, rng, speed=2.4):
+def judge(name, path, runner, position, rotation, rng, speed=2.4, middle=0.0):
     """A judge in her bikini, with the two dresses she can be given hidden on her.
 
     Her animations move her figure, a child, so that her contact shape stays still while she
@@ -131,13 +132,14 @@ def judge(name, path, runner, position, rotation, rng, speed=2.4):
     figure = path + "/Figure"
     girl = {"type": "GirlController", "dressMeshes": [figure + "/Dress", figure + "/Gown"], "bikinies": figure + "/Bikini",
             "speed": speed, "forwardSpeed": 0, "rootController": runner}
-    # Her box reaches from her side of the band past the runway's middle (her local z points at the
-    # middle), so every piece within the band touches a judge on its way.
+    # She faces the oncoming stack; her box reaches from her side of the band past the runway's
+    # middle (`middle`: the way to the middle along her local x), so every piece within the band
+    # touches a judge on its way. Dressed, she turns to walk down the catwalk.
     return obj(name, position, rotation, tag="girl", components=[
         girl,
-        trigger_box((0, 1.0, 0.25), (JUDGE_REACH, 2.0, 4.0)),
+        trigger_box((0.25 * middle, 1.0, 0), (4.0, 2.0, JUDGE_REACH)),
     ], children=[
-        obj("Figure", components=[{"type": "Animator", "controller": "Judge"}], children=[
+        obj("Figure", scale=(JUDGE_SCALE,) * 3, components=[{"type": "Animator", "controller": "Judge"}], children=[
             prop("Body", mesh("judge"), skin, (0, 0, 0)),
             prop("Hair", mesh("hair"), hair, (0, 0, 0)),
             prop("Bikini", mesh("bikini"), bikini, (0, 0, 0)),
@@ -409,7 +411,8 @@ def build_level(number, plan):
         x = -1.45 if side == 0 else 1.45
         jz = finish + 6 + row * 3.0 + (1.5 if side else 0)
         n = "Judge%02d" % (k + 1)
-        judges.append(judge(n, name + "/Judges/" + n, runner, (x, 0.25, jz), (0, 90 if side == 0 else -90, 0), rng))
+        # Turned half round to face the runner, her local x points to the world's left.
+        judges.append(judge(n, name + "/Judges/" + n, runner, (x, 0.25, jz), (0, 180, 0), rng, middle=-1.0 if side == 0 else 1.0))
     last_judge = finish + 6 + ((plan["judges"] - 1) // 2) * 3.0 + 1.5
     length = last_judge + 40
     theme = THEMES[(number - 1) % len(THEMES)]
