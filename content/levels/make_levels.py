@@ -18,6 +18,10 @@ import json
 import math
 import os
 import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from pngwrite import write_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNNER = os.path.join(os.path.dirname(HERE), "runner")
@@ -85,6 +89,22 @@ def prop(name, mesh_ref, material, position, scale=(1, 1, 1), rotation=None):
     return obj(name, position, rotation, scale, components=[renderer(mesh_ref, material)])
 
 
+def shadow(diameter, lift=0.03):
+    """A soft round shadow on the ground under a figure: one textured quad, drawn before every other
+    see-through surface, so all shadows of a frame go in one instanced draw."""
+    return obj("Shadow", (0, lift, 0), (90, 0, 0), (diameter, diameter, 1), components=[
+        {"type": "MeshRenderer", "mesh": "quad", "material": mat("shadow"), "sortingOrder": -1}])
+
+
+def shadow_texture(path, size=64):
+    """White with a smooth round falloff of alpha: dark in the middle, nothing at the rim."""
+    def pixel(x, y):
+        r = math.hypot((x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1)
+        a = 0.0 if r >= 1 else (1 - r * r) ** 2
+        return (255, 255, 255, int(round(255 * a)))
+    write_png(path, size, size, pixel)
+
+
 def trigger_box(center, size, enabled=True):
     c = {"type": "BoxCollider", "isTrigger": True, "center": r3(center), "size": r3(size)}
     if not enabled:
@@ -106,7 +126,9 @@ def fabric_piece(name, path, runner, stack, position, pattern="Plain"):
     def model(model_name, tag, mesh_ref, kind, pos, scale, field):
         dc = {"type": "DressController", "collectibleBehaviour": path, field: path + "/" + model_name,
               "patternNames": names, "patternMats": mats}
-        return obj(model_name, pos, None, scale, tag=tag, components=[renderer(mesh_ref, "plain", kind), dc])
+        # Each stage model carries its own shadow: the piece shows one model at a time.
+        return obj(model_name, pos, None, scale, tag=tag, components=[renderer(mesh_ref, "plain", kind), dc],
+                   children=[shadow(1.7 / scale[0], 0.03 - pos[1])])
 
     behaviour = {"type": "CollectibleBehaviour", "rootController": runner, "collectiblesParent": stack,
                  "followSpeed": FOLLOW, "joinFactor": FABRIC_GAP, "destroySpeed": 3, "patternName": pattern}
@@ -148,6 +170,7 @@ def judge(name, path, runner, position, rotation, rng, speed=2.4, middle=0.0):
             obj("Gown", (0, 0.08, 0), None, (1.0, 1.0, 1.0), active=False,
                 components=[renderer(mesh("gown"), "plain", "SkinnedMeshRenderer")]),
         ]),
+        shadow(1.6, 0.02),
     ])
 
 
@@ -433,6 +456,7 @@ def build_level(number, plan):
     ], children=[
         obj("Spool", (0, 0, 0), None, (0.9, 0.9, 0.9), components=[renderer(mesh("spool"), "spool")], children=[
             prop("Core", "cylinder", "spool_wood", (0, 0.65, 0), (0.75, 0.52, 0.75)),
+            shadow(2.3 / 0.9, 0.03 / 0.9),
         ]),
     ])
     runner_obj = obj("Runner", (0, 0, 0), components=[
@@ -563,6 +587,8 @@ def main():
     write(os.path.join(RUNNER, "fabric.json"), piece)
     write(os.path.join(RUNNER, "judge.json"), judge("Judge", "Judge", None, (0, 0, 0), (0, 0, 0), rng))
     write(os.path.join(RUNNER, "coin_burst.json"), coin_burst())
+    os.makedirs(os.path.join(RUNNER, "textures"), exist_ok=True)
+    shadow_texture(os.path.join(RUNNER, "textures", "shadow.png"))
 
 
 if __name__ == "__main__":
