@@ -3,7 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/platform/JsonRead.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Links.h"
