@@ -43,6 +43,8 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
     TempFolder dir("fd_cli_refuse");
     const std::string script = (dir.path / "drag.jsonl").string();
     std::ofstream(script) << "{\"frame\":1,\"pointer\":\"down\",\"x\":540,\"y\":400}\n";
+    const std::string badStart = (dir.path / "bad-start.jsonl").string();
+    std::ofstream(badStart) << "{\"seed\":1,\"utc\":\"yesterday\"}\n{\"frame\":9,\"end\":true}\n";
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -67,6 +69,9 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
         {{"--headless", "--frames", "5", "--scene", "NoSuchScene"}, "there is no scene named \"NoSuchScene\""},
         {{"--headless", "--frames", "5", "--scene", "../scenes/MainScene"}, "there is no scene named"},
         {{"--autoplay", "--scene", "Toolbox"}, "--scene Toolbox has no effect with --autoplay"},
+        {{"--headless", "--frames", "5", "--record", (dir.path / "r.jsonl").string()}, "a headless --input run plays a script already"},
+        {{"--headless", "--frames", "5", "--snapshot-dir", dir.path.string()}, "--snapshot-dir takes snapshots of a window"},
+        {{"--headless", "--input", badStart}, "\"utc\" is not a moment"},
     };
     for (const Case& c : cases) {
         AppRun run = runApp(withData(c.args, dir.path / "data"), {}, 60);
