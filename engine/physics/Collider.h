@@ -13,7 +13,7 @@
 // changes parents. Code that changes them on a static shape that stays put calls
 // shapeChanged(), which has them read at the next step.
 #include "engine/math/Math.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/ShapeGeometry.h"
 #include "engine/scene/Component.h"
 
