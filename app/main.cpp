@@ -34,13 +34,14 @@ int runHeadless(const Options& o) {
     if (!startGame(world, o.scene)) return 1;
     const float dt = 1.0f / 60.0f;
     long long limit = drawing.lastFrame(o.frames > 0 ? o.frames : 600);
-    for (long long f = 1; f <= limit && !world.quitRequested(); ++f) {
+    for (long long f = 1; f <= limit && !world.quitRequested() && !world.scenes.loadFailed(); ++f) {
         script.feed(f, world.input);
         if (!drawing.frame(world, dt)) break;
     }
     int dumped = UiOptions::finish(o, world);
     world.applicationQuit();
     int rc = drawing.finish(world);
+    if (world.scenes.loadFailed()) return 1;
     return rc ? rc : dumped;
 }
 
