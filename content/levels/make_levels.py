@@ -39,6 +39,7 @@ DRESS_GAP = 3.0     # gap once a piece has passed a clothing gate
 STEER_SPEED = 1.5
 STEER_CLAMP = 2.5
 BAND_HALF = 2.6     # the head's sideways band: the side lanes' pieces and a little more
+JUDGE_REACH = 3.0   # along the catwalk: one side's judges stand 3 apart, so their boxes meet
 SKINS = ["skin_light", "skin_tan", "skin_deep"]
 HAIRS = ["hair_black", "hair_brown", "hair_blond", "hair_red"]
 BIKINIS = ["bikini_coral", "bikini_teal", "bikini_yellow", "bikini_black"]
@@ -134,7 +135,7 @@ def judge(name, path, runner, position, rotation, rng, speed=2.4):
     # middle), so every piece within the band touches a judge on its way.
     return obj(name, position, rotation, tag="girl", components=[
         girl,
-        trigger_box((0, 1.0, 0.25), (1.0, 2.0, 4.0)),
+        trigger_box((0, 1.0, 0.25), (JUDGE_REACH, 2.0, 4.0)),
     ], children=[
         obj("Figure", components=[{"type": "Animator", "controller": "Judge"}], children=[
             prop("Body", mesh("judge"), skin, (0, 0, 0)),
@@ -296,11 +297,11 @@ THEMES = [
 
 PLANS = [
     dict(speed=9.0, judges=14, gates=2, rows=[
-        ("items", "C C C C LC LC"), ("obstacle", "pillar_C"), ("items", "L L R R LR LR CR C C"),
+        ("items", "C C C C LC LC"), ("obstacle", "pillar_C"), ("items", "L L L LC C C CR R R R"),
     ], post=["sides"]),
     dict(speed=9.3, judges=15, gates=2, rows=[
         ("items", "C C LC LC C"), ("obstacle", "wall_LC"), ("items", "R R R CR C C"),
-        ("obstacle", "pillar_C"), ("items", "L L LR LR"),
+        ("obstacle", "pillar_C"), ("items", "L L L LC LC"),
     ], post=["blade_L"]),
     dict(speed=9.6, judges=16, gates=3, rows=[
         ("items", "C C C LC LC"), ("obstacle", "wall_CR"), ("items", "L L L LC C C"),
@@ -316,7 +317,7 @@ PLANS = [
     ], post=["blade_L"]),
     dict(speed=10.5, judges=16, gates=2, rows=[
         ("items", "C C C LCR"), ("obstacle", "sides"), ("items", "C C C LC"), ("obstacle", "wall_CR"),
-        ("items", "L L L LC"), ("obstacle", "pillar_C"), ("items", "R R R CR C"),
+        ("items", "L L L LC"), ("obstacle", "pillar_C"), ("items", "L L L LC C"),
     ], post=["blade_R", "sides"]),
     dict(speed=10.8, judges=14, gates=3, rows=[
         ("items", "C LC C CR C"), ("obstacle", "wall_LC"), ("items", "R R R CR"), ("obstacle", "wall_CR"),

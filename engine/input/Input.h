@@ -77,6 +77,8 @@ public:
     static bool keyUp(Key k);
     static bool key(Key k);
     static Vec2 screenSize();
+    // The state read above; the running world sets its own for its life.
+    static void use(InputState* state);
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 // each other. A trigger shape reports OnTriggerEnter/Exit; two solid shapes report
 // OnCollisionEnter/Exit. Nothing is pushed apart: this is a contact system, not a dynamics one.
 #include "engine/math/Math.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/ShapeGeometry.h"
 #include "engine/scene/Component.h"
 

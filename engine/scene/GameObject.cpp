@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/World.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -40,7 +39,7 @@ void GameObject::setActive(bool active) {
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene() != nullptr);
     std::vector<GameObject*> on, off;
     collectChanges(*this, parentActive, on, off);
-    if (World::exists()) World::current().objectsActivated(on, off);
+    if (SceneHost* host = SceneHost::current()) host->objectsActivated(on, off);
 }
 
 
@@ -142,7 +141,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     Quat rot = transform_.rotation();
     Vec3 scale = transform_.lossyScale();
     Scene* targetScene = newParent ? nullptr : scene();
-    if (!newParent && !targetScene && World::exists()) targetScene = World::current().scenes.activeScene();
+    if (!newParent && !targetScene && SceneHost::current()) targetScene = SceneHost::current()->activeScene();
     auto self = detach();
     if (!self) return;  // not owned by anything we know: a bare object is owned by its creator
     attach(std::move(self), newParent, targetScene);
@@ -157,7 +156,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     bool parentActive = newParent ? newParent->activeInHierarchy_ : (scene() != nullptr);
     std::vector<GameObject*> on, off;
     collectChanges(*this, parentActive, on, off);
-    if (World::exists()) World::current().objectsActivated(on, off);
+    if (SceneHost* host = SceneHost::current()) host->objectsActivated(on, off);
 }
 
 Component* GameObject::addComponent(std::unique_ptr<Component> component, uint8_t callbacks) {
@@ -165,7 +164,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component, uint8_
     c->owner_ = this;
     c->callbacks_ = callbacks;
     components_.push_back(std::move(component));
-    if (activeInHierarchy_ && World::exists()) World::current().componentAdded(*c);
+    if (activeInHierarchy_ && SceneHost::current()) SceneHost::current()->componentAdded(*c);
     return c;
 }
 
@@ -178,13 +177,10 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (owner_ && owner_->activeInHierarchy() && World::exists()) World::current().componentEnabledChanged(*this);
+    if (owner_ && owner_->activeInHierarchy() && SceneHost::current()) SceneHost::current()->componentEnabledChanged(*this);
 }
 
-const std::string& Component::typeName() const { return ComponentRegistry::nameOf(*this); }
-
-RoutineHandle Component::startRoutine(Routine routine) { return World::current().startRoutine(*this, std::move(routine)); }
-void Component::stopRoutine(const RoutineHandle& h) { World::current().stopRoutine(h); }
-void Component::stopAllRoutines() { World::current().stopRoutines(*this); }
+// typeName() is defined with the component registry (content/), the routine calls with the
+// routines (time/): both stand on the objects.
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "game/core/GameController.h"
 #include "game/core/Links.h"
 #include "game/persistence/RecordReader.h"

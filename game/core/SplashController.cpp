@@ -5,9 +5,9 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "engine/platform/Log.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/time/SceneManager.h"
 #include "engine/time/World.h"
 
 namespace game {

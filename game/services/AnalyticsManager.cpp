@@ -1,8 +1,8 @@
 #include "game/services/AnalyticsManager.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/platform/AnalyticsSdk.h"
-#include "engine/platform/SocialSdk.h"
+#include "engine/services/AnalyticsSdk.h"
+#include "engine/services/SocialSdk.h"
 #include "game/core/Links.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/services/SoundManager.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/platform/Haptics.h"
+#include "engine/services/Haptics.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Log.h"
 #include "engine/time/World.h"

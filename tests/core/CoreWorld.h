@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/TempDataDir.h"
-#include "engine/platform/SdkLog.h"
+#include "engine/services/SdkLog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"

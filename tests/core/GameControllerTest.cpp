@@ -8,7 +8,7 @@
 #include "core/Override.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Tween.h"
-#include "engine/platform/Haptics.h"
+#include "engine/services/Haptics.h"
 #include "game/core/EffectPlayer.h"
 #include "game/core/GameConstants.h"
 #include "game/core/Links.h"

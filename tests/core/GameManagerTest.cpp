@@ -8,7 +8,7 @@
 
 #include "core/CoreWorld.h"
 #include "core/Override.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "game/core/Links.h"
 #include "game/services/InvokeOnMainThread.h"
 #include "game/services/Utilities.h"

@@ -9,7 +9,7 @@
 
 #include "core/Override.h"
 #include "core/TempDataDir.h"
-#include "engine/platform/SdkLog.h"
+#include "engine/services/SdkLog.h"
 #include "engine/ui/Ui.h"
 #include "game/core/EventManager.h"
 #include "game/core/Links.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "core/TempDataDir.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "game/core/Links.h"
 #include "game/persistence/SaveManager.h"
 #include "game/ui/tutorial/TutorialManager.h"

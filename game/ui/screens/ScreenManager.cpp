@@ -8,6 +8,8 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Links.h"
+#include "game/economy/ShopController.h"
+#include "game/economy/ShopManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/screens/Screen.h"
@@ -141,6 +143,13 @@ void ScreenManager::Update() {
     if (engine::EventSystem::backPressedThisFrame()) {
         PopupManager* popups = PopupManager::InstanceIfExists();
         if (popups && popups->CloseActivePopup()) return;
+        // The shop panel lies over the current screen: back closes it before leaving the screen.
+        ShopManager* shop = ShopManager::InstanceIfExists();
+        ShopController* panel = shop ? shop->shopController.get() : nullptr;
+        if (panel && panel->IsShown()) {
+            shop->Hide({});
+            return;
+        }
         if (CurrentScreenId() == homeScreenId) {
             engine::Log::info("[ScreenController] Back on the home screen: quitting");
             engine::App::quit();

@@ -1,4 +1,4 @@
-#include "engine/scene/SceneManager.h"
+#include "engine/time/SceneManager.h"
 
 #include "engine/content/ContentLoader.h"
 #include "engine/platform/Log.h"
