@@ -60,7 +60,7 @@ int runWindowed(const Options& o) {
     pacer.configure(window->vsync(), window->refreshRate());
 
     if (!startGame(world, o.scene)) return 1;
-    while (!world.quitRequested()) {
+    while (!world.quitRequested() && !world.scenes.loadFailed()) {
         pump.poll(world);
         if (world.quitRequested()) break;
         if (pump.hidden()) {
@@ -83,5 +83,5 @@ int runWindowed(const Options& o) {
     world.applicationQuit();
     recorder.close(world.time.frameCount);
     presenter.finish();
-    return presenter.failed() ? 1 : dumped;
+    return presenter.failed() || world.scenes.loadFailed() ? 1 : dumped;
 }

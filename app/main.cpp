@@ -41,13 +41,14 @@ int runHeadless(const Options& o) {
     const float dt = 1.0f / 60.0f;
     // Without --frames a recorded session runs to the frame it ended on, other runs 600 frames.
     long long limit = drawing.lastFrame(o.frames > 0 ? o.frames : script.endFrame() > 0 ? script.endFrame() : 600);
-    for (long long f = 1; f <= limit && !world.quitRequested(); ++f) {
+    for (long long f = 1; f <= limit && !world.quitRequested() && !world.scenes.loadFailed(); ++f) {
         script.feed(f, world.input);
         if (!drawing.frame(world, dt)) break;
     }
     int dumped = UiOptions::finish(o, world);
     world.applicationQuit();
     int rc = drawing.finish(world);
+    if (world.scenes.loadFailed()) return 1;
     return rc ? rc : dumped;
 }
 
