@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,21 +134,32 @@ std::string settingsTitle(const UiFrame& f) {
 }
 
 // Steers the first level with the mouse until the level-end panel offers NEXT: a press on the
-// level, then slow sideways sweeps, like a player keeping to the middle of the track.
+// level, then slow sideways sweeps, like a player keeping to the middle of the track. A press
+// while the level is still coming in starts nothing; a player then presses again.
 UiFrame playLevel(TourGame& game, std::string& why) {
-    UiFrame frame = game.waitFor(homeShown, kStateSeconds, why);
-    if (frame.elements.empty()) return frame;
-    game.press(540, 700);
     const float xs[] = {600, 660, 600, 540, 480, 420, 480, 540};
-    int i = 0;
-    for (int second = 0; second < 3 * kStateSeconds; ++second) {
-        for (int k = 0; k < 4; ++k) game.moveTo(xs[i++ % 8], 700);
-        frame = game.snapshot(why);
-        if (frame.elements.empty()) break;
-        if (frame.shows("BtnNextLevel")) break;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        UiFrame frame = game.waitForControl("BtnThemes", kStateSeconds, why);
+        if (frame.elements.empty()) return frame;
+        game.press(540, 700);
+        int i = 0;
+        bool started = false;
+        // A level lasts about 35 s of game time; a recorded session on a slow machine plays it on
+        // the fixed step at a few frames a second, so the level gets ten minutes at most.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        for (int step = 0; std::chrono::steady_clock::now() < deadline; ++step) {
+            for (int k = 0; k < 4; ++k) game.moveTo(xs[i++ % 8], 700);
+            frame = game.snapshot(why);
+            if (frame.elements.empty()) return frame;
+            if (frame.shows("BtnNextLevel")) break;
+            if (!frame.shows("TapArea")) started = true;  // the menus went away: the runner is off
+            if (!started && step >= 10) break;
+        }
+        game.release();
+        if (started) return game.waitForControl("BtnNextLevel", kStateSeconds, why);
     }
-    game.release();
-    return game.waitForControl("BtnNextLevel", kStateSeconds, why);
+    why = "the level did not start after four presses";
+    return {};
 }
 
 }  // namespace
@@ -287,6 +299,8 @@ TEST(Tour, ANewPlayerTakesTheTourInAWindow) {
     EXPECT_EQ(save["game_manager"]["num_coins"], coinsAfterShop - 200);
     EXPECT_EQ(save["theme_manager"]["active_theme_index"], 1);
     EXPECT_EQ(readText(data / "localisation.json").find("English") != std::string::npos, true);
+    // The step pictures stay; the snapshots taken while waiting are kept only to explain a failure.
+    if (!HasFailure()) fs::remove_all(out / "snapshots");
 }
 
 TEST(RecordedPlay, AWindowedSessionPlaysAgainHeadlessToTheSameFiles) {
@@ -324,4 +338,5 @@ TEST(RecordedPlay, AWindowedSessionPlaysAgainHeadlessToTheSameFiles) {
     const std::string playedCalls = readText(played / "analytics.jsonl");
     EXPECT_NE(playedCalls.find(R"("call":"levelCompleted","level":1)"), std::string::npos);
     EXPECT_EQ(readText(replayed / "analytics.jsonl"), playedCalls);
+    if (!HasFailure()) fs::remove_all(out / "snapshots");
 }
