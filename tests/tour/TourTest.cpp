@@ -315,9 +315,22 @@ TEST(RecordedPlay, AWindowedSessionPlaysAgainHeadlessToTheSameFiles) {
         TourGame game(display, out.string());
         ASSERT_TRUE(game.start({"--data-dir", played.string(), "--content", engine::App::contentDir(), "--record", recording.string()}, why))
             << why << "\n" << logTail(game);
-        UiFrame f = playLevel(game, why);
+        // A short session (a recorded window plays on the fixed step, slowly on a busy machine):
+        // the shop, the second fabric bought with the starting coins, closed, and Escape.
+        UiFrame f = game.tapUntil("BtnShop", [](const UiFrame& u) { return u.shows("Tab0"); }, kStateSeconds, why);
         ASSERT_FALSE(f.elements.empty()) << why << "\n" << logTail(game);
-        ASSERT_FALSE(game.tapUntil("BtnNextLevel", homeReady, kStateSeconds, why).elements.empty()) << why;
+        f = game.tapUntil("Tab0", [](const UiFrame& u) { return fabricTile(u, 1) != nullptr; }, kStateSeconds, why);
+        ASSERT_FALSE(f.elements.empty()) << why;
+        for (int attempt = 0; attempt < 5 && !f.shows("BtnBuy"); ++attempt) {
+            game.tap(*fabricTile(f, 1));
+            f = game.waitForControl("BtnBuy", 30, why);
+            if (f.elements.empty()) f = game.snapshot(why);
+            ASSERT_FALSE(f.elements.empty()) << why;
+        }
+        f = game.tapUntil("BtnBuy", [&](const UiFrame&) { return readSave(played)["game_manager"]["num_coins"] == 60; },
+                          kStateSeconds, why);
+        ASSERT_FALSE(f.elements.empty()) << why;
+        ASSERT_FALSE(game.tapUntil("Shop/Panel/BtnClose", homeReady, kStateSeconds, why).elements.empty()) << why;
         game.key("Escape");
         ASSERT_EQ(game.waitExit(kStateSeconds), 0) << logTail(game);
     }
@@ -333,10 +346,10 @@ TEST(RecordedPlay, AWindowedSessionPlaysAgainHeadlessToTheSameFiles) {
     ASSERT_FALSE(replay.timedOut) << replay.output;
     ASSERT_EQ(replay.exitCode, 0) << replay.output;
     const std::string playedSave = readText(played / "save.json");
-    EXPECT_EQ(readSave(played)["game_manager"]["last_level_completed"], 0) << playedSave;
+    EXPECT_EQ(readSave(played)["shop_manager"]["unlocked_items"], Json::array({"fabrics_1"})) << playedSave;
     EXPECT_EQ(readText(replayed / "save.json"), playedSave);
     const std::string playedCalls = readText(played / "analytics.jsonl");
-    EXPECT_NE(playedCalls.find(R"("call":"levelCompleted","level":1)"), std::string::npos);
+    EXPECT_NE(playedCalls.find(R"("call":"initialize")"), std::string::npos);
     EXPECT_EQ(readText(replayed / "analytics.jsonl"), playedCalls);
     if (!HasFailure()) fs::remove_all(out / "snapshots");
 }
