@@ -61,9 +61,9 @@ int GameObject::siblingIndex() const {
 void GameObject::setSiblingIndex(int index) {
     auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
     if (&list == &children_) return;
-    int from = siblingIndex();
     int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
-    if (from == to) return;
+    if (list[to].get() == this) return;  // already there (a new last child made the last one)
+    int from = siblingIndex();
     auto self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
@@ -101,6 +101,7 @@ GameObject* GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     c->parent_ = this;
     c->scene_ = nullptr;
     children_.push_back(std::move(child));
+    c->transform_.changed();
     return c;
 }
 
@@ -119,6 +120,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
     }
     parent_ = nullptr;
     scene_ = nullptr;
+    transform_.changed();
     return self;
 }
 
@@ -131,7 +133,9 @@ void GameObject::attach(std::unique_ptr<GameObject> self, GameObject* parent, Sc
         else list.insert(list.begin() + index, std::move(self));
     } else if (scene) {
         scene->adopt(std::move(self), index);
+        return;  // told by the scene
     }
+    transform_.changed();
 }
 
 void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {

@@ -26,7 +26,10 @@ void Coin3D::visit(engine::Fields& f) {
 }
 
 void Coin3D::OnEnable() {
-    if (engine::BoxCollider* box = getComponent<engine::BoxCollider>()) box->isTrigger = true;
+    if (engine::BoxCollider* box = getComponent<engine::BoxCollider>()) {
+        box->isTrigger = true;
+        box->shapeChanged();
+    }
 }
 
 void Coin3D::OnTriggerEnter(engine::Collider& other) {
