@@ -48,7 +48,8 @@ int parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--data-dir", o.dataDir, "Folder of the save document and analytics log");
     cli.add_option("--seed", seed, "Seed of the game's randomness (0 to 2^64-1)");
     cli.add_option("--utc", o.utc, "Start the wall clock at this moment (2026-12-23T10:00:00Z); it advances with game time");
-    cli.add_option("--log", o.logFile, "Also write the log to this file");
+    cli.add_option("--log", o.logFile, "Write the log to FILE (default: fabricdash.log in the data folder; kept with one older FILE.1)");
+    cli.add_flag("--verbose", o.verbose, "Show every log line on the console, not only warnings and errors");
     cli.add_option("--content", o.content, "Content folder (default: next to the binary, then the source tree)");
     cli.add_option("--window", o.window, "Window size WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Fullscreen window");
