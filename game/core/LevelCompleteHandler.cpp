@@ -6,7 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/time/World.h"

@@ -13,7 +13,7 @@
 #include "core/TempDataDir.h"
 #include "engine/Engine.h"
 #include "engine/anim/ParticleSystem.h"
-#include "engine/platform/SdkLog.h"
+#include "engine/services/SdkLog.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/ui/Button.h"
