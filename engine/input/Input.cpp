@@ -14,12 +14,17 @@ const InputState& state() {
 
 void Input::use(InputState* s) { g_state = s; }
 
+namespace {
+const char* const kKeyNames[] = {"space", "e", "b", "s", "escape"};
+}
+
 bool keyFromName(const std::string& name, Key& out) {
-    static const char* names[] = {"space", "e", "b", "s", "escape"};
     for (int i = 0; i < static_cast<int>(Key::Count); ++i)
-        if (name == names[i]) { out = static_cast<Key>(i); return true; }
+        if (name == kKeyNames[i]) { out = static_cast<Key>(i); return true; }
     return false;
 }
+
+const char* keyName(Key key) { return key < Key::Count ? kKeyNames[static_cast<int>(key)] : "?"; }
 
 void InputState::beginFrame() {
     frameEvents_.swap(queuedPointer_);

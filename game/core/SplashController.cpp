@@ -50,6 +50,7 @@ engine::Routine SplashController::LoadMyLevel(std::string levelName) {
         if (engine::Slider* bar = progressSlider.get(); bar && progress > bar->value()) bar->setValue(progress);
         co_await engine::NextFrame();
     }
+    if (async->failed) co_return;  // logged by the scene manager; the run ends on it
     engine::Log::info("<Loading Complete : " + levelName + " : 100>");
 }
 

@@ -174,9 +174,10 @@ void ShopController::onBuyButtonClicked() {
         if (PopupManager* popups = PopupManager::Instance()) popups->Show(std::string(GameConstants::nameOf(GameConstants::PopupId::store)));
         return;
     }
-    game->AddCoins(-item->price_coin, item->id);
+    // Owned first: paying saves the game, and the saved coins must never be gone without the item.
     shop->BuyShopItem(item);
     shop->setCategoryDefault(item->categoryIndex, item->id);
+    game->AddCoins(-item->price_coin, item->id);
     updateHeader(true);
 }
 

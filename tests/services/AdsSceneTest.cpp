@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Override.h"
 #include "core/TempDataDir.h"
 #include "engine/Engine.h"
 #include "engine/services/SdkLog.h"
@@ -14,13 +13,11 @@
 #include "game/core/GameConstants.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
 #include "game/services/DispatcherHelper.h"
 #include "game/services/MobileAdsManager.h"
 #include "game/ui/popups/Popup.h"
 #include "support/LogCapture.h"
 
-using game::Links;
 
 namespace {
 

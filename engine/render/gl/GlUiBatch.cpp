@@ -89,6 +89,7 @@ void GlUiBatch::begin(int width, int height, GlyphAtlas* atlas) {
     height_ = height;
     atlas_ = atlas;
     image_ = nullptr;
+    imageUsed_ = false;
     masks_.clear();
     recordingMask_ = false;
     clipped_ = false;
@@ -129,9 +130,11 @@ void GlUiBatch::polygon(const GlUiVertex* v, int count, const GlTexture* image) 
         for (int i = 1; i + 1 < count; ++i) m.indices.insert(m.indices.end(), {base, uint16_t(base + i), uint16_t(base + i + 1)});
         return;
     }
-    if ((image && image != image_) || vertices_.size() + count > kMaxVertices) {
-        flush();
-        if (image) image_ = image;
+    // A batch of plain colour alone takes the next image it meets.
+    if ((image && image != image_ && imageUsed_) || vertices_.size() + count > kMaxVertices) flush();
+    if (image) {
+        image_ = image;
+        imageUsed_ = true;
     }
     auto base = static_cast<uint16_t>(vertices_.size());
     append(vertices_);
@@ -162,6 +165,7 @@ void GlUiBatch::flush() {
     drawRaw(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
     vertices_.clear();
     indices_.clear();
+    imageUsed_ = false;
 }
 
 void GlUiBatch::setClip(const Vec4* rect) {

@@ -66,6 +66,7 @@ private:
     GlTexture white_;
     GlyphAtlas* atlas_ = nullptr;
     const GlTexture* image_ = nullptr;
+    bool imageUsed_ = false;  // the pending batch holds geometry that samples image_
     std::vector<GlUiVertex> vertices_;
     std::vector<uint16_t> indices_;
     std::vector<Mask> masks_;

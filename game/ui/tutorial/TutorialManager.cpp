@@ -6,7 +6,6 @@
 #include "engine/services/Localization.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
-#include "game/core/Links.h"
 #include "game/persistence/SaveManager.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
@@ -14,15 +13,6 @@
 namespace game {
 
 FD_COMPONENT(TutorialManager);
-
-namespace {
-const bool linked = [] {
-    Links::SetGameplayCompleted = [](bool completed) {
-        if (TutorialManager* m = TutorialManager::InstanceIfExists()) m->gameplayCompleted = completed;
-    };
-    return true;
-}();
-}  // namespace
 
 void TutorialManager::visit(engine::Fields& f) {
     SingletonComponent::visit(f);
