@@ -101,10 +101,15 @@ int parseOptions(int argc, char** argv, Options& o) {
         if (!frames.empty()) return refuse("--frames has no effect with --autoplay: the bot plays whole levels (use --levels)");
         if (!o.input.empty()) return refuse("--input has no effect with --autoplay: the bot steers itself");
         if (!o.dumpUi.empty()) return refuse("--dump-ui has no effect with --autoplay: the bot's runs show no menus to dump");
+        if (!o.screenshot.empty())
+            return refuse("--screenshot has no effect with --autoplay: the bot draws no frames; record its drags with --record FILE "
+                          "and replay them with --headless --input FILE --screenshot");
     } else if (o.levelsGiven) {
         return refuse("--levels only counts levels of --autoplay");
     } else if (!o.record.empty()) {
         return refuse("--record writes the bot's input: use it with --autoplay");
     }
+    if (o.headless && cli.count("--window") > 0)
+        return refuse("--window has no effect with --headless: a headless run draws its frames offscreen at 1080x1920");
     return -1;
 }

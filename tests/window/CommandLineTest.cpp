@@ -67,6 +67,8 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
         {{"--headless", "--frames", "5", "--scene", "NoSuchScene"}, "there is no scene named \"NoSuchScene\""},
         {{"--headless", "--frames", "5", "--scene", "../scenes/MainScene"}, "there is no scene named"},
         {{"--autoplay", "--scene", "Toolbox"}, "--scene Toolbox has no effect with --autoplay"},
+        {{"--autoplay", "--levels", "1", "--screenshot", (dir.path / "shot.png").string()}, "--screenshot has no effect with --autoplay"},
+        {{"--headless", "--frames", "5", "--window", "300x500"}, "--window has no effect with --headless"},
     };
     for (const Case& c : cases) {
         AppRun run = runApp(withData(c.args, dir.path / "data"), {}, 60);
