@@ -107,6 +107,9 @@ int parseOptions(int argc, char** argv, Options& o) {
         if (!frames.empty()) return refuse("--frames has no effect with --autoplay: the bot plays whole levels (use --levels)");
         if (!o.input.empty()) return refuse("--input has no effect with --autoplay: the bot steers itself");
         if (!o.dumpUi.empty()) return refuse("--dump-ui has no effect with --autoplay: the bot's runs show no menus to dump");
+        if (!o.screenshot.empty())
+            return refuse("--screenshot has no effect with --autoplay: the bot draws no frames; record its drags with --record FILE "
+                          "and replay them with --headless --input FILE --screenshot");
     } else if (o.levelsGiven) {
         return refuse("--levels only counts levels of --autoplay");
     } else if (!o.record.empty() && o.headless) {
@@ -114,5 +117,7 @@ int parseOptions(int argc, char** argv, Options& o) {
     }
     if (!o.snapshotDir.empty() && (o.headless || o.autoplay))
         return refuse("--snapshot-dir takes snapshots of a window: use it without --headless and --autoplay");
+    if (o.headless && cli.count("--window") > 0)
+        return refuse("--window has no effect with --headless: a headless run draws its frames offscreen at 1080x1920");
     return -1;
 }

@@ -75,6 +75,8 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
         {{"--headless", "--frames", "5", "--snapshot-dir", dir.path.string()}, "--snapshot-dir takes snapshots of a window"},
         {{"--headless", "--input", badStart}, "\"utc\" is not a moment"},
         {{"--headless", "--frames", "5", "--log", dir.path.string()}, "--log: cannot write the log to"},
+        {{"--autoplay", "--levels", "1", "--screenshot", (dir.path / "shot.png").string()}, "--screenshot has no effect with --autoplay"},
+        {{"--headless", "--frames", "5", "--window", "300x500"}, "--window has no effect with --headless"},
     };
     for (const Case& c : cases) {
         AppRun run = runApp(withData(c.args, dir.path / "data"), {}, 60);
