@@ -36,7 +36,11 @@ long long HeadlessDrawing::lastFrame(long long limit) const {
 }
 
 bool HeadlessDrawing::frame(engine::World& world, float dt) {
-    if (presenter_) return presenter_->frame(world, dt);
+    if (presenter_) {
+        const bool more = presenter_->frame(world, dt);
+        surface_->present();
+        return more;
+    }
     if (!options_.stats) {
         world.frame(dt);
         return true;

@@ -48,7 +48,8 @@ int parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--data-dir", o.dataDir, "Folder of the save document and analytics log");
     cli.add_option("--seed", seed, "Seed of the game's randomness (0 to 2^64-1)");
     cli.add_option("--utc", o.utc, "Start the wall clock at this moment (2026-12-23T10:00:00Z); it advances with game time");
-    cli.add_option("--log", o.logFile, "Also write the log to this file");
+    cli.add_option("--log", o.logFile, "Write the log to FILE (default: fabricdash.log in the data folder; kept with one older FILE.1)");
+    cli.add_flag("--verbose", o.verbose, "Show every log line on the console, not only warnings and errors");
     cli.add_option("--content", o.content, "Content folder (default: next to the binary, then the source tree)");
     cli.add_option("--window", o.window, "Window size WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Fullscreen window");
@@ -106,6 +107,9 @@ int parseOptions(int argc, char** argv, Options& o) {
         if (!frames.empty()) return refuse("--frames has no effect with --autoplay: the bot plays whole levels (use --levels)");
         if (!o.input.empty()) return refuse("--input has no effect with --autoplay: the bot steers itself");
         if (!o.dumpUi.empty()) return refuse("--dump-ui has no effect with --autoplay: the bot's runs show no menus to dump");
+        if (!o.screenshot.empty())
+            return refuse("--screenshot has no effect with --autoplay: the bot draws no frames; record its drags with --record FILE "
+                          "and replay them with --headless --input FILE --screenshot");
     } else if (o.levelsGiven) {
         return refuse("--levels only counts levels of --autoplay");
     } else if (!o.record.empty() && o.headless) {
@@ -113,5 +117,7 @@ int parseOptions(int argc, char** argv, Options& o) {
     }
     if (!o.snapshotDir.empty() && (o.headless || o.autoplay))
         return refuse("--snapshot-dir takes snapshots of a window: use it without --headless and --autoplay");
+    if (o.headless && cli.count("--window") > 0)
+        return refuse("--window has no effect with --headless: a headless run draws its frames offscreen at 1080x1920");
     return -1;
 }

@@ -24,6 +24,8 @@ struct Options {
     bool autoplay = false, fullscreen = false, stats = false;
     // --dev: the development shortcuts and switches.
     bool dev = false;
+    // --verbose: every log line on the console too, not only warnings and errors.
+    bool verbose = false;
     int levels = 1;
     bool levelsGiven = false;
     long long screenshotFrame = 1;

@@ -1,4 +1,6 @@
 // fabricdash: play in a window, or run headless (tests, autoplay, benchmarks).
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "app/WindowedRun.h"
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/LogFile.h"
 #include "game/persistence/SaveManager.h"
 #include "game/runner/AutoplayBot.h"
 
@@ -69,7 +72,9 @@ int run(const Options& o) {
             }
             std::fprintf(record, "{\"seed\":%llu,\"utc\":\"%s\"}\n", static_cast<unsigned long long>(o.seed), utc.c_str());
         }
-        const int rc = game::AutoplayBot::runCommandLine(o.levels, stdout, record, o.scene);
+        // A terminal also gets a line a person reads; a pipe gets the JSON lines only.
+        const bool terminal = isatty(fileno(stdout)) == 1;
+        const int rc = game::AutoplayBot::runCommandLine(o.levels, stdout, record, o.scene, terminal);
         if (record) std::fclose(record);
         return rc;
     }
@@ -81,15 +86,13 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (int rc = parseOptions(argc, argv, o); rc >= 0) return rc;
+    // The console shows what needs a look; the log file keeps everything.
+    engine::Log::setMinimumStderrLevel(o.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
 
     engine::App::setExecutablePath(argv[0]);
     engine::App::setDevelopmentBuild(o.dev);
     if (!o.content.empty()) engine::App::setContentDir(o.content);
     if (!o.dataDir.empty()) engine::App::setPersistentDataPath(o.dataDir);
-    if (!o.logFile.empty() && !engine::Log::setFile(o.logFile)) {
-        std::fprintf(stderr, "cannot open log file %s\n", o.logFile.c_str());
-        return 2;
-    }
     if (!sceneExists(o.scene)) {
         std::fprintf(stderr, "fabricdash: --scene: there is no scene named \"%s\" (content/scenes/<name>.json)\n", o.scene.c_str());
         return 2;
@@ -98,6 +101,15 @@ int main(int argc, char** argv) {
     if (std::string why; !lock.acquire(engine::App::persistentDataPath(), why)) {
         std::fprintf(stderr, "fabricdash: %s\n", why.c_str());
         return 4;
+    }
+    engine::LogFile logFile;
+    if (!o.logFile.empty()) {
+        if (!logFile.open(o.logFile)) {
+            std::fprintf(stderr, "fabricdash: --log: cannot write the log to %s\n", o.logFile.c_str());
+            return 2;
+        }
+    } else if (const std::string path = engine::App::persistentDataPath() + "/fabricdash.log"; !logFile.open(path)) {
+        engine::Log::warning("Cannot write the log file " + path + "; the log goes to the console only");
     }
     const int rc = run(o);
     if (rc == 0 && game::SaveManager::LastSaveFailed()) {

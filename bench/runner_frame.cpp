@@ -4,7 +4,10 @@
 //   BM_LevelWithCoinsAndHud the real game from its first drag: 600 frames of level 1 while the bot
 //                          gathers pieces and coins, with the pick-up texts, the progress bar and
 //                          the rest of the HUD; reports heap allocations a frame (goal: 0) and the
-//                          coins and pieces taken.
+//                          coins and pieces taken, and how many of the frames allocated at all
+//                          (FD_ALLOC_STACKS=1 prints where: see support/CountingAllocator.h).
+//   BM_SecondLevelWithCoinsAndHud the same 600 frames of the next level, once level 1 has been
+//                          played whole: the steady state, every first use behind it.
 //   BM_StressStack         500 stacked dresses following a head that is steered every frame, and
 //                          100 judges waiting ahead; with and without a camera drawing the frame
 //                          (the render frame is built headless too). Target: 0.2 ms a frame.
@@ -75,7 +78,10 @@ void BM_LevelWithFullStack(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelWithFullStack)->Iterations(240)->Unit(benchmark::kMicrosecond);
 
-void BM_LevelWithCoinsAndHud(benchmark::State& state) {
+// 600 frames of a level from the moment its runner has run for a second; with `warmLevels` whole
+// levels played before (every pool, cache and routine size has met its first use: the steady
+// state of a session).
+void levelWithCoinsAndHud(benchmark::State& state, int warmLevels) {
     quietLog();
     engine::App::setPersistentDataPath(freshDataDir());
     game::HeadlessSession session;
@@ -84,33 +90,45 @@ void BM_LevelWithCoinsAndHud(benchmark::State& state) {
         return;
     }
     game::AutoplayBot bot(session);
-    // Past the start: the runner has run for a second, the pools hold their first copies.
+    if (warmLevels > 0) bot.play(warmLevels);
+    const game::RootController* played = warmLevels > 0 ? session.runner() : nullptr;
     double startedAt = -1;
-    for (int guard = 0; guard < 60 * 30; ++guard) {
+    for (int guard = 0; guard < 60 * 60; ++guard) {
         bot.step();
         game::RootController* r = session.runner();
-        if (r && r->gameStarted && startedAt < 0) startedAt = session.gameTime();
+        if (r && r != played && r->gameStarted && startedAt < 0) startedAt = session.gameTime();
         if (startedAt >= 0 && session.gameTime() - startedAt > 1.0) break;
     }
     game::RootController* runner = session.runner();
-    if (!runner || !runner->gameStarted) {
+    if (!runner || runner == played || !runner->gameStarted) {
         state.SkipWithError("the runner never started");
         return;
     }
     const int stackBefore = runner->CollectiblesParent->childCount();
-    long long allocations = 0, frames = 0;
+    long long allocations = 0, frames = 0, allocating = 0;
     for (auto _ : state) {
         const long long before = g_allocations.load();
+        AllocationStacks::record(true);
         bot.step();
+        AllocationStacks::record(false);
         allocations += g_allocations.load() - before;
+        allocating += g_allocations.load() != before;
         ++frames;
     }
+    AllocationStacks::print();
     game::LevelScreen* level = session.level() ? session.level()->getComponent<game::LevelScreen>() : nullptr;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    // Frames that allocated at all: the rest ran without touching the heap.
+    state.counters["allocating_frames"] = static_cast<double>(allocating);
     state.counters["coins"] = level ? level->coinsEarned : 0;
     state.counters["pieces"] = runner->CollectiblesParent ? runner->CollectiblesParent->childCount() - stackBefore : 0;
 }
+
+void BM_LevelWithCoinsAndHud(benchmark::State& state) { levelWithCoinsAndHud(state, 0); }
 BENCHMARK(BM_LevelWithCoinsAndHud)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+void BM_SecondLevelWithCoinsAndHud(benchmark::State& state) { levelWithCoinsAndHud(state, 1); }
+BENCHMARK(BM_SecondLevelWithCoinsAndHud)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // A world with the event bus, the input receiver and a runner carrying `pieces` stacked dresses,
 // `judges` judges far ahead.

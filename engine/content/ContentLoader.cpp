@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentPrefetch.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 
@@ -132,13 +133,20 @@ GameObject* resolveIn(const std::vector<std::unique_ptr<GameObject>>& roots, con
 }  // namespace
 
 Json ContentLoader::readFile(const std::string& relativePath) {
+    if (Json parsed; ContentPrefetch::take(relativePath, parsed)) return parsed;
+    return parseFile(relativePath);
+}
+
+Json ContentLoader::parseFile(const std::string& relativePath) {
     std::string full = App::contentDir() + "/" + relativePath;
-    std::ifstream in(full);
+    std::ifstream in(full, std::ios::binary);
     if (!in) throw ContentError(full + ": cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // Straight into one string: no stream buffer copied into a second one.
+    std::string text;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<size_t>(in.gcount()));
     try {
-        return Json::parse(ss.str());
+        return Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(full + ": not valid JSON: " + e.what());
     }
@@ -160,6 +168,7 @@ std::vector<std::unique_ptr<GameObject>> ContentLoader::buildObjects(const Json&
 std::unique_ptr<Scene> ContentLoader::buildScene(const std::string& name) {
     std::string rel = "scenes/" + name + ".json";
     Json doc = readFile(rel);
+    ContentPrefetch ahead(doc);  // the templates it names, parsed meanwhile on other threads
     auto roots = buildObjects(doc, App::contentDir() + "/" + rel);
     auto scene = std::make_unique<Scene>(name);
     for (auto& r : roots) scene->adopt(std::move(r));

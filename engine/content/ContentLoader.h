@@ -26,6 +26,8 @@ public:
     static std::vector<std::unique_ptr<GameObject>> buildObjects(const Json& doc, const std::string& file);
     // Parses a content file. Throws ContentError naming the file.
     static Json readFile(const std::string& relativePath);
+    // Parses content/<relativePath> without asking a prefetch; safe on any thread.
+    static Json parseFile(const std::string& relativePath);
 
     // The template of content/<path>.json, built once and kept; it never runs. Answers none (and
     // logs the error) when it cannot be loaded.

@@ -1,9 +1,10 @@
 #include "engine/render/Mesh.h"
 
+#include <charconv>
 #include <cmath>
-#include <map>
-#include <sstream>
-#include <tuple>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -222,6 +223,48 @@ std::shared_ptr<Mesh> Mesh::capsule(float radius, float height, int segments, in
     return b.done("capsule");
 }
 
+namespace {
+// OBJ reading over the text itself, without a stream per line: numbers are read as `>>` reads
+// them (skip blanks, then the longest number there is, a leading '+' allowed).
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+void skipBlanks(std::string_view s, size_t& pos) {
+    while (pos < s.size() && isBlank(s[pos])) ++pos;
+}
+
+std::string_view nextWord(std::string_view s, size_t& pos) {
+    skipBlanks(s, pos);
+    size_t from = pos;
+    while (pos < s.size() && !isBlank(s[pos])) ++pos;
+    return s.substr(from, pos - from);
+}
+
+template <class T> bool readNumber(std::string_view s, size_t& pos, T& out) {
+    skipBlanks(s, pos);
+    size_t at = pos;
+    if (at < s.size() && s[at] == '+' && at + 1 < s.size() && s[at + 1] != '-') ++at;
+    auto [ptr, ec] = std::from_chars(s.data() + at, s.data() + s.size(), out);
+    if (ec != std::errc()) return false;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(out)) return false;  // `>>` reads no "inf" or "nan" either
+    pos = static_cast<size_t>(ptr - s.data());
+    return true;
+}
+
+struct CornerKey {
+    int p, t, n;
+    bool operator==(const CornerKey&) const = default;
+};
+struct CornerHash {
+    size_t operator()(const CornerKey& k) const {
+        uint64_t h = static_cast<uint32_t>(k.p);
+        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.t);
+        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.n);
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+}  // namespace
+
 std::shared_ptr<Mesh> Mesh::fromObj(const std::string& text, std::string* error) {
     auto fail = [&](int line, const std::string& what) -> std::shared_ptr<Mesh> {
         if (error) *error = "line " + std::to_string(line) + ": " + what;
@@ -230,48 +273,49 @@ std::shared_ptr<Mesh> Mesh::fromObj(const std::string& text, std::string* error)
     std::vector<Vec3> v, vn;
     std::vector<Vec2> vt;
     auto mesh = std::make_shared<Mesh>();
-    std::map<std::tuple<int, int, int>, uint32_t> unique;
+    std::unordered_map<CornerKey, uint32_t, CornerHash> unique;
     bool anyNormal = false, allNormals = true;
-    std::istringstream in(text);
-    std::string line;
+    std::vector<uint32_t> corners;
     int lineNo = 0;
     // OBJ is written in the usual right-handed axes; mirroring X brings it into this world and
     // keeps the faces counter-clockwise seen from outside.
     auto resolve = [](int i, size_t count) { return i < 0 ? static_cast<int>(count) + i : i - 1; };
-    while (std::getline(in, line)) {
+    const std::string_view all(text);
+    size_t lineStart = 0;
+    while (lineStart < all.size()) {
+        size_t lineEnd = all.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = all.size();
+        const std::string_view line = all.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream ls(line);
-        std::string tag;
-        if (!(ls >> tag) || tag[0] == '#') continue;
+        size_t pos = 0;
+        const std::string_view tag = nextWord(line, pos);
+        if (tag.empty() || tag[0] == '#') continue;
         if (tag == "v" || tag == "vn") {
             Vec3 p;
-            if (!(ls >> p.x >> p.y >> p.z)) return fail(lineNo, "expected three numbers");
+            if (!readNumber(line, pos, p.x) || !readNumber(line, pos, p.y) || !readNumber(line, pos, p.z))
+                return fail(lineNo, "expected three numbers");
             p.x = -p.x;
             (tag == "v" ? v : vn).push_back(p);
         } else if (tag == "vt") {
             Vec2 t;
-            if (!(ls >> t.x >> t.y)) return fail(lineNo, "expected two numbers");
+            if (!readNumber(line, pos, t.x) || !readNumber(line, pos, t.y)) return fail(lineNo, "expected two numbers");
             vt.push_back(t);
         } else if (tag == "f") {
-            std::vector<uint32_t> corners;
-            std::string item;
-            while (ls >> item) {
+            corners.clear();
+            for (std::string_view item = nextWord(line, pos); !item.empty(); item = nextWord(line, pos)) {
                 int idx[3] = {0, 0, 0};
-                size_t pos = 0;
-                for (int k = 0; k < 3 && pos <= item.size(); ++k) {
-                    size_t slash = item.find('/', pos);
-                    std::string part = item.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+                size_t at = 0;
+                for (int k = 0; k < 3 && at <= item.size(); ++k) {
+                    size_t slash = item.find('/', at);
+                    std::string_view part = item.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at);
                     if (!part.empty()) {
-                        try {
-                            idx[k] = std::stoi(part);
-                        } catch (...) {
-                            return fail(lineNo, "bad face index \"" + item + "\"");
-                        }
+                        size_t p = 0;
+                        if (!readNumber(part, p, idx[k])) return fail(lineNo, "bad face index \"" + std::string(item) + "\"");
                         if (idx[k] == 0) return fail(lineNo, "face index 0");
                     }
-                    if (slash == std::string::npos) break;
-                    pos = slash + 1;
+                    if (slash == std::string_view::npos) break;
+                    at = slash + 1;
                 }
                 int pi = resolve(idx[0], v.size());
                 int ti = idx[1] ? resolve(idx[1], vt.size()) : -1;
@@ -279,10 +323,8 @@ std::shared_ptr<Mesh> Mesh::fromObj(const std::string& text, std::string* error)
                 if (idx[0] == 0 || pi < 0 || pi >= static_cast<int>(v.size())) return fail(lineNo, "vertex index out of range");
                 if (idx[1] && (ti < 0 || ti >= static_cast<int>(vt.size()))) return fail(lineNo, "texture index out of range");
                 if (idx[2] && (ni < 0 || ni >= static_cast<int>(vn.size()))) return fail(lineNo, "normal index out of range");
-                auto key = std::make_tuple(pi, ti, ni);
-                auto it = unique.find(key);
-                if (it == unique.end()) {
-                    it = unique.emplace(key, static_cast<uint32_t>(mesh->positions.size())).first;
+                auto [it, added] = unique.try_emplace(CornerKey{pi, ti, ni}, static_cast<uint32_t>(mesh->positions.size()));
+                if (added) {
                     mesh->positions.push_back(v[pi]);
                     mesh->uvs.push_back(ti >= 0 ? vt[ti] : Vec2(0));
                     mesh->normals.push_back(ni >= 0 ? glm::normalize(vn[ni]) : Vec3(0));

@@ -26,6 +26,37 @@ Scene* GameObject::scene() const {
 }
 
 
+namespace {
+// The objects switched on and off by the activation changes under way, one pair of lists per
+// nesting level (an OnEnable may switch other objects), kept with their capacity so that
+// switching an object (a pool handing one out) allocates nothing.
+struct ChangeLists {
+    std::vector<GameObject*> on, off;
+};
+struct ChangeStack {
+    std::vector<std::unique_ptr<ChangeLists>> levels;
+    size_t depth = 0;
+};
+ChangeStack& changeStack() {
+    static ChangeStack s;
+    return s;
+}
+struct ChangeScope {
+    ChangeLists& lists;
+    ChangeScope() : lists(enter()) {}
+    ~ChangeScope() {
+        lists.on.clear();
+        lists.off.clear();
+        --changeStack().depth;
+    }
+    static ChangeLists& enter() {
+        ChangeStack& s = changeStack();
+        if (s.depth == s.levels.size()) s.levels.push_back(std::make_unique<ChangeLists>());
+        return *s.levels[s.depth++];
+    }
+};
+}  // namespace
+
 void GameObject::collectChanges(GameObject& g, bool parentActive, std::vector<GameObject*>& on, std::vector<GameObject*>& off) {
     bool now = parentActive && g.activeSelf();
     if (now != g.activeInHierarchy()) (now ? on : off).push_back(&g);
@@ -37,9 +68,9 @@ void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene() != nullptr);
-    std::vector<GameObject*> on, off;
-    collectChanges(*this, parentActive, on, off);
-    if (SceneHost* host = SceneHost::current()) host->objectsActivated(on, off);
+    ChangeScope changes;
+    collectChanges(*this, parentActive, changes.lists.on, changes.lists.off);
+    if (SceneHost* host = SceneHost::current()) host->objectsActivated(changes.lists.on, changes.lists.off);
 }
 
 
@@ -158,9 +189,9 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
                                       parentScale.z != 0 ? scale.z / parentScale.z : scale.z));
     }
     bool parentActive = newParent ? newParent->activeInHierarchy_ : (scene() != nullptr);
-    std::vector<GameObject*> on, off;
-    collectChanges(*this, parentActive, on, off);
-    if (SceneHost* host = SceneHost::current()) host->objectsActivated(on, off);
+    ChangeScope changes;
+    collectChanges(*this, parentActive, changes.lists.on, changes.lists.off);
+    if (SceneHost* host = SceneHost::current()) host->objectsActivated(changes.lists.on, changes.lists.off);
 }
 
 Component* GameObject::addComponent(std::unique_ptr<Component> component, uint8_t callbacks) {

@@ -13,6 +13,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/time/BlockPool.h"
+
 namespace engine {
 
 struct RoutineState {
@@ -32,7 +34,11 @@ class Routine {
 public:
     struct promise_type {
         Wait wait;
-        std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+        std::shared_ptr<RoutineState> state = std::allocate_shared<RoutineState>(BlockPool::Allocator<RoutineState>());
+        // Frames of routines come from the pool: starting one costs no heap allocation once
+        // routines of its size have run before.
+        static void* operator new(std::size_t bytes) { return BlockPool::allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { BlockPool::release(frame, bytes); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -26,8 +26,9 @@ namespace {
 template <class F> void walkGroups(const GameObject& g, F&& f) {
     for (const GameObject* o = &g; o; o = o->parent()) {
         bool stop = false;
-        for (CanvasGroup* cg : o->getComponents<CanvasGroup>()) {
-            if (!cg->enabled()) continue;
+        for (const auto& c : o->components()) {
+            auto* cg = c->destroyPending() ? nullptr : dynamic_cast<CanvasGroup*>(c.get());
+            if (!cg || !cg->enabled()) continue;
             f(*cg);
             stop = stop || cg->ignoreParentGroups;
         }

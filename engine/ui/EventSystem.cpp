@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <array>
+
 #include "engine/ui/CameraLens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -13,36 +15,53 @@ namespace engine {
 
 namespace {
 
-// Components of `g` implementing I that are active and enabled.
-template <class I> std::vector<I*> handlersOn(GameObject& g) {
-    std::vector<I*> out;
-    if (!g.activeInHierarchy()) return out;
+// Calls f(handler, component) for the components of `g` implementing I that are active and
+// enabled, in component order.
+template <class I, class F> void forEachHandlerOn(GameObject& g, F&& f) {
+    if (!g.activeInHierarchy()) return;
     for (auto& c : g.components())
         if (!c->destroyPending() && c->enabled())
-            if (I* h = dynamic_cast<I*>(c.get())) out.push_back(h);
-    return out;
+            if (I* h = dynamic_cast<I*>(c.get())) f(*h, *c);
+}
+
+template <class I> bool handles(GameObject& g) {
+    bool any = false;
+    forEachHandlerOn<I>(g, [&](I&, Component&) { any = true; });
+    return any;
 }
 
 // The first object from `start` up that handles I.
 template <class I> GameObject* findHandler(GameObject* start) {
     for (GameObject* g = start; g; g = g->parent())
-        if (!handlersOn<I>(*g).empty()) return g;
+        if (handles<I>(*g)) return g;
     return nullptr;
 }
 
-// Delivers to every handler of I on `target`; answers whether there was one.
+// Delivers to every handler of I on `target`; answers whether there was one. The handlers are
+// those of the moment of the call (an object rarely has more than a few, kept without allocating).
 template <class I, class F> bool execute(GameObject* target, F&& call) {
     if (!target) return false;
     Ref<GameObject> keep(target);
-    auto hs = handlersOn<I>(*target);
-    std::vector<Ref<Component>> alive;
-    for (I* h : hs) alive.emplace_back(dynamic_cast<Component*>(h));
-    for (size_t i = 0; i < hs.size(); ++i) {
-        Component* c = alive[i].get();
+    struct Handler {
+        I* handler = nullptr;
+        Ref<Component> alive;
+    };
+    constexpr size_t kInline = 8;
+    std::array<Handler, kInline> first;
+    std::vector<Handler> more;
+    size_t count = 0;
+    forEachHandlerOn<I>(*target, [&](I& h, Component& c) {
+        if (count < kInline) first[count] = {&h, Ref<Component>(&c)};
+        else more.push_back({&h, Ref<Component>(&c)});
+        ++count;
+    });
+    for (size_t i = 0; i < count; ++i) {
+        const Handler& h = i < kInline ? first[i] : more[i - kInline];
+        Component* c = h.alive.get();
         if (!c || !c->isActiveAndEnabled()) continue;  // an earlier handler switched it off
-        call(*hs[i]);
+        call(*h.handler);
     }
-    return !hs.empty();
+    return count > 0;
 }
 
 // Delivers to the first object from `start` up that handles I; answers that object.

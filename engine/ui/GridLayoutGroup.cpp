@@ -33,12 +33,19 @@ std::vector<GameObject*> GridLayoutGroup::layoutChildren() const {
     return out;
 }
 
-std::vector<std::pair<const GameObject*, bool>> GridLayoutGroup::signature() const {
-    std::vector<std::pair<const GameObject*, bool>> s;
+void GridLayoutGroup::takeSignature() {
     GameObject* g = gameObject();
-    s.reserve(g->childCount());
-    for (int i = 0; i < g->childCount(); ++i) s.emplace_back(g->child(i), g->child(i)->activeSelf() && !g->child(i)->destroyPending());
-    return s;
+    laidOut_.clear();
+    for (int i = 0; i < g->childCount(); ++i) laidOut_.emplace_back(g->child(i), g->child(i)->activeSelf() && !g->child(i)->destroyPending());
+}
+
+bool GridLayoutGroup::signatureChanged() const {
+    GameObject* g = gameObject();
+    if (static_cast<size_t>(g->childCount()) != laidOut_.size()) return true;
+    for (int i = 0; i < g->childCount(); ++i)
+        if (laidOut_[i] != std::pair<const GameObject*, bool>(g->child(i), g->child(i)->activeSelf() && !g->child(i)->destroyPending()))
+            return true;
+    return false;
 }
 
 int GridLayoutGroup::columnsFor(int count) const {
@@ -75,7 +82,7 @@ float GridLayoutGroup::preferredHeight() const {
 
 void GridLayoutGroup::layoutNow() {
     dirty_ = false;
-    laidOut_ = signature();
+    takeSignature();
     laidOutSettings_ = {cellSize.x, cellSize.y, spacing.x, spacing.y};
     auto kids = layoutChildren();
     int count = static_cast<int>(kids.size());
@@ -106,7 +113,7 @@ void GridLayoutGroup::layoutNow() {
 
 void GridLayoutGroup::LateUpdate() {
     Vec4 settings{cellSize.x, cellSize.y, spacing.x, spacing.y};
-    if (dirty_ || settings != laidOutSettings_ || signature() != laidOut_) layoutNow();
+    if (dirty_ || settings != laidOutSettings_ || signatureChanged()) layoutNow();
 }
 
 }  // namespace engine

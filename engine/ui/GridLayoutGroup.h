@@ -40,7 +40,10 @@ public:
 
 private:
     std::vector<GameObject*> layoutChildren() const;
-    std::vector<std::pair<const GameObject*, bool>> signature() const;
+    // The children and whether each takes part, as of the last layout; compared in place, so
+    // that a frame without changes allocates nothing.
+    void takeSignature();
+    bool signatureChanged() const;
     int columnsFor(int count) const;
     std::vector<std::pair<const GameObject*, bool>> laidOut_;
     Vec4 laidOutSettings_{0};

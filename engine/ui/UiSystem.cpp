@@ -49,8 +49,10 @@ void syncTree(GameObject& g, const RectTransform* parent) {
 }  // namespace
 
 void UiSystem::refresh() {
-    for (Canvas* c : canvases())
-        if (c->isRootCanvas()) {
+    // By index over the list itself (a copy would allocate twice a frame); syncing rectangles
+    // enables and disables no canvas.
+    for (size_t i = 0; i < canvases_.size(); ++i)
+        if (Canvas* c = canvases_[i].get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) {
             GameObject* p = c->gameObject()->parent();
             RectTransform* above = p ? p->getComponent<RectTransform>() : nullptr;
             if (above) above->sync();

@@ -1,5 +1,7 @@
 #include "engine/window/OffscreenSurface.h"
 
+#include <epoxy/gl.h>
+
 #include <cstdlib>
 
 #include "engine/window/EglContext.h"
@@ -42,5 +44,7 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::create(PixelSize size, std::
 }
 
 OffscreenSurface::~OffscreenSurface() = default;
+
+void OffscreenSurface::present() { glFinish(); }
 
 }  // namespace engine

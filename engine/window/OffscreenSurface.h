@@ -22,7 +22,10 @@ public:
 
     PixelSize drawableSize() const override { return {framebuffer_.width(), framebuffer_.height()}; }
     unsigned framebuffer() const override { return framebuffer_.id(); }
-    void present() override {}
+    // Hands the frame's queued GL work to the driver. Nothing is shown, but without this a driver
+    // like Mesa's keeps queuing the commands of every frame until the next read-back: the
+    // process grows by megabytes a frame and each frame gets slower.
+    void present() override;
     // "EGL surfaceless" or "hidden window".
     const std::string& kind() const { return kind_; }
 

@@ -8,6 +8,20 @@ namespace game {
 
 FD_COMPONENT(EventManager);
 
+namespace {
+// The listener lists of the raises under way, one per nesting level, kept with their capacity so
+// that a raise copies pointers into an existing buffer instead of allocating a list. Outside the
+// bus, so a listener that unloads the scene (and the bus) does not pull the list from under it.
+struct RaiseBuffers {
+    std::vector<std::unique_ptr<EventManager::Listeners>> levels;
+    size_t depth = 0;
+};
+RaiseBuffers& raiseBuffers() {
+    static RaiseBuffers buffers;
+    return buffers;
+}
+}  // namespace
+
 engine::Ref<EventManager> EventManager::eventManager;
 
 EventManager* EventManager::instance() {
@@ -54,7 +68,19 @@ void EventManager::TriggerEvent(std::string_view eventName, EventParam& eventPar
     auto it = bus->eventDictionary.find(eventName);
     if (it == bus->eventDictionary.end() || it->second.empty()) return;
     // The listeners of this moment: subscriptions changed during the raise count from the next one.
-    const Listeners listeners = it->second;
+    RaiseBuffers& buffers = raiseBuffers();
+    if (buffers.depth == buffers.levels.size()) buffers.levels.push_back(std::make_unique<Listeners>());
+    Listeners& listeners = *buffers.levels[buffers.depth];
+    listeners.assign(it->second.begin(), it->second.end());
+    ++buffers.depth;
+    struct Done {
+        RaiseBuffers& b;
+        Listeners& l;
+        ~Done() {
+            l.clear();
+            --b.depth;
+        }
+    } done{buffers, listeners};
     for (const auto& listener : listeners) (*listener)(eventParam);
 }
 

@@ -176,14 +176,15 @@ std::vector<LevelReport> AutoplayBot::play(int levels, const std::function<void(
     return {reports_.begin() + static_cast<std::ptrdiff_t>(first), reports_.end()};
 }
 
-int AutoplayBot::runCommandLine(int levels, std::FILE* out, std::FILE* record, const std::string& scene) {
+int AutoplayBot::runCommandLine(int levels, std::FILE* out, std::FILE* record, const std::string& scene, bool readable) {
     HeadlessSession session;
     session.recordTo(record);
     if (!session.start(scene)) return 1;
     AutoplayBot bot(session);
     int played = 0;
-    bot.play(levels, [out, &played](const LevelReport& r) {
+    bot.play(levels, [out, readable, &played](const LevelReport& r) {
         std::fprintf(out, "%s\n", r.json().c_str());
+        if (readable) std::fprintf(out, "%s\n", r.summary().c_str());
         std::fflush(out);
         ++played;
     });

@@ -35,8 +35,10 @@ public:
 
     // `fabricdash --headless --autoplay --levels N`: starts the game on `scene` (the splash scene
     // loads the main scene), plays, prints one JSON line per level on `out`; with `record` also
-    // writes the bot's pointer input there as an input script. Answers the process exit code.
-    static int runCommandLine(int levels, std::FILE* out, std::FILE* record = nullptr, const std::string& scene = "Splash");
+    // writes the bot's pointer input there as an input script; with `readable` a summary line for
+    // a person follows each JSON line. Answers the process exit code.
+    static int runCommandLine(int levels, std::FILE* out, std::FILE* record = nullptr, const std::string& scene = "Splash",
+                              bool readable = false);
 
 private:
     enum class Phase { Waiting, Playing, Ended };

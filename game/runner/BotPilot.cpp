@@ -77,8 +77,10 @@ float BotPilot::chooseGoal(const RootController& runner, float headX, float head
     const float zHi = headZ + speed * (lag_ + kReaction) + 2.0f;
     const float margin = kPieceHalfWidth + kSafety;
     const int count = static_cast<int>(std::floor(runner.xOffset * 2 / kStep)) + 1;
-    std::vector<float> xs(static_cast<size_t>(count));
-    std::vector<char> free(static_cast<size_t>(count));
+    std::vector<float>& xs = xs_;
+    std::vector<char>& free = free_;
+    xs.assign(static_cast<size_t>(count), 0.0f);
+    free.assign(static_cast<size_t>(count), 0);
     int here = 0;
     for (int i = 0; i < count; ++i) {
         xs[i] = -runner.xOffset + i * kStep;
@@ -111,7 +113,8 @@ float BotPilot::chooseGoal(const RootController& runner, float headX, float head
     }
     const bool nearFinish = headZ > finishZ_ - 40;
     // Pieces still lying ahead, once per frame.
-    std::vector<engine::Vec3> ahead;
+    std::vector<engine::Vec3>& ahead = ahead_;
+    ahead.clear();
     for (const auto& ref : pieces_) {
         engine::GameObject* p = ref.get();
         if (!p || !p->compareTag("collectible")) continue;

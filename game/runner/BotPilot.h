@@ -65,6 +65,10 @@ private:
     float lastDelta_ = 0;
     float goal_ = 0;
     float lag_ = 0;  // seconds the tail of the stack lags a move of the head
+    // chooseGoal's working lists, kept so that a frame allocates nothing.
+    mutable std::vector<float> xs_;
+    mutable std::vector<char> free_;
+    mutable std::vector<engine::Vec3> ahead_;
 };
 
 }  // namespace game

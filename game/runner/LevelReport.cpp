@@ -13,4 +13,15 @@ std::string LevelReport::json() const {
     return buf;
 }
 
+std::string LevelReport::summary() const {
+    const char* verdict = result == "success" ? "success" : result == "soft_fail" ? "soft fail" : "failed";
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "Level %d: %s, %d judge%s dressed, %d in the stack at the finish (%d dress%s), %d knocked off, "
+                  "%d missed, %d coin%s, %.1f s (template %d)",
+                  level, verdict, judges, judges == 1 ? "" : "s", stackAtFinish, dressesAtFinish, dressesAtFinish == 1 ? "" : "es",
+                  knockedOff, missed, coins, coins == 1 ? "" : "s", seconds, templateIndex);
+    return buf;
+}
+
 }  // namespace game

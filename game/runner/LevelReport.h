@@ -19,6 +19,8 @@ struct LevelReport {
     double seconds = 0;      // game time from the level's start to its end
 
     std::string json() const;
+    // The same for a person at a terminal: "Level 3: success, 12 judges dressed, ...".
+    std::string summary() const;
 };
 
 }  // namespace game

@@ -12,18 +12,8 @@
 #include "game/ui/screens/ScreenManager.h"
 #include "game/services/InvokeOnMainThread.h"
 #include "game/services/Utilities.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
-
-namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-}  // namespace
 
 TEST(GameManager, ANewPlayerStartsLevelZeroAfterAFifthOfASecond) {
     LogCapture log;

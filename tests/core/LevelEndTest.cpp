@@ -22,35 +22,15 @@
 #include "engine/services/SdkLog.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/services/DispatcherHelper.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/MainSceneRun.h"
 
 namespace {
 
 using E = game::GameConstants::LEVEL_EVENTS;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-struct MainRun {
-    engine::World world;
-    MainRun() {
-        game::DispatcherHelper::CreateInstance();
-        EXPECT_TRUE(world.scenes.loadScene("MainScene"));
-    }
-    ~MainRun() { world.applicationQuit(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.frame(1.0 / 60.0);
-    }
-    engine::GameObject* find(const std::string& path) {
-        engine::GameObject* g = world.find(path);
-        EXPECT_NE(g, nullptr) << path;
-        return g;
-    }
-    game::GameController& controller() { return *world.findObjectOfType<game::GameController>(); }
+struct MainRun : MainSceneRun {
     game::LevelScreen* levelScreen() {
         engine::GameObject* level = controller().currentLevelScreen.get();
         return level ? level->getComponent<game::LevelScreen>() : nullptr;

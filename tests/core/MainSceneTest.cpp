@@ -16,35 +16,13 @@
 #include "game/core/GameManager.h"
 #include "game/daily/DayStamp.h"
 #include "game/services/DispatcherHelper.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/MainSceneRun.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// The app's own start: the dispatcher, then the main scene, stepped at 60 frames a second.
-struct MainRun {
-    engine::World world;
-    MainRun() {
-        game::DispatcherHelper::CreateInstance();
-        EXPECT_TRUE(world.scenes.loadScene("MainScene"));
-    }
-    ~MainRun() { world.applicationQuit(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.frame(1.0f / 60.0f);
-    }
-    game::GameManager& manager() { return *game::GameManager::Instance(); }
-    game::GameController& controller() { return *manager().gameController; }
-    engine::GameObject* level() {
-        engine::GameObject* c = world.find("LevelContainer");
-        return c && c->childCount() ? c->child(c->childCount() - 1) : nullptr;
-    }
-};
+using MainRun = MainSceneRun;
 
 bool hasLine(const std::string& compact) {
     for (auto& l : engine::SdkLog::readAll())

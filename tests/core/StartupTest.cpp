@@ -16,16 +16,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/SplashController.h"
 #include "game/services/DispatcherHelper.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Log lines with the frame and game time they were written at.
 struct TimedLog {

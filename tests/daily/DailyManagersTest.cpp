@@ -14,17 +14,10 @@
 #include "game/daily/DailySpinManager.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
 
-
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void writeFile(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

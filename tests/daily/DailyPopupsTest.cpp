@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/TempDataDir.h"
+#include "support/Files.h"
 #include "support/FirstStart.h"
 #include "engine/Engine.h"
 #include "engine/platform/Clock.h"
@@ -28,13 +29,6 @@
 #include "support/LogCapture.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 engine::Json savedRecord(const std::string& file, const std::string& id) {
     engine::Json doc;

@@ -12,24 +12,11 @@
 #include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/DressController.h"
 #include "game/services/DispatcherHelper.h"
+#include "support/MainSceneRun.h"
 
 namespace {
 
-struct MainRun {
-    engine::World world;
-    MainRun() {
-        game::DispatcherHelper::CreateInstance();
-        EXPECT_TRUE(world.scenes.loadScene("MainScene"));
-    }
-    ~MainRun() { world.applicationQuit(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world.frame(1.0f / 60.0f);
-    }
-    engine::GameObject* level() {
-        engine::GameObject* c = world.find("LevelContainer");
-        return c && c->childCount() ? c->child(c->childCount() - 1) : nullptr;
-    }
-};
+using MainRun = MainSceneRun;
 
 engine::GameObject* findNamed(engine::GameObject& root, const std::string& name) {
     if (root.name == name) return &root;

@@ -79,6 +79,10 @@ TEST(Content, ErrorsNameFileObjectFieldAndExpectation) {
         {"Typo", {"Typo.json", "field \"sped\"", "unknown field"}},
         {"Broken", {"Broken.json", "not valid JSON"}},
         {"Missing", {"Missing.json", "cannot open"}},
+        // Templates are parsed ahead on other threads; the error reported is still the first one met
+        // in the scene's own order.
+        {"BrokenTemplates", {"templates/broken.json", "not valid JSON"}},
+        {"MissingTemplate", {"templates/missing.json", "cannot open"}},
     };
     for (const Case& c : cases) {
         World w;

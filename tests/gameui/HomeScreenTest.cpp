@@ -28,18 +28,12 @@
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/screens/MainScreen.h"
 #include "game/ui/screens/ScreenManager.h"
+#include "support/Files.h"
 #include "support/FirstStart.h"
 
 using engine::Json;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 const std::string kEntries = "Menus/Screens/main/Entries/";
 // The home menu's entries in column order, by object name (the names the dump shows).

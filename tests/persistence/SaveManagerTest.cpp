@@ -12,6 +12,7 @@
 #include "core/TempDataDir.h"
 #include "game/persistence/SaveFile.h"
 #include "game/persistence/SaveManager.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 using game::SaveManager;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 

@@ -80,6 +80,22 @@ TEST(Mesh, ObjFacesAreFannedMirroredAndGivenNormals) {
     expectConsistentWinding(*m, "square");
 }
 
+TEST(Mesh, ObjNumbersReadAsWrittenWithSignsBlanksAndLineEnds) {
+    const std::string text =
+        "# exported\r\n"
+        "v\t+1 0 0\r\n"
+        "v  0 +1.5e0 0 \r\n"
+        "v -0 0 .5   # trailing words are ignored\r\n"
+        "f 1 +2 3\r\n";
+    std::string error;
+    auto m = Mesh::fromObj(text, &error);
+    ASSERT_TRUE(m) << error;
+    ASSERT_EQ(m->vertexCount(), 3);
+    EXPECT_EQ(m->positions[0], Vec3(-1, 0, 0));
+    EXPECT_EQ(m->positions[1], Vec3(0, 1.5f, 0));
+    EXPECT_EQ(m->positions[2], Vec3(0, 0, 0.5f));
+}
+
 TEST(Mesh, MalformedObjIsRefusedWithTheLine) {
     struct Case {
         const char* text;
@@ -91,6 +107,10 @@ TEST(Mesh, MalformedObjIsRefusedWithTheLine) {
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 x 3\n", "line 4: bad face index \"x\""},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/5 2 3\n", "line 4: texture index out of range"},
         {"v 0 0 0\n", "no faces"},
+        {"v inf 0 0\n", "line 1: expected three numbers"},
+        {"v 1e60 0 0\n", "line 1: expected three numbers"},
+        {"# c\r\n\r\nv 0 0 0\r\nvt 0 x\r\n", "line 4: expected two numbers"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999\n", "line 4: bad face index \"99999999999\""},
     };
     for (const Case& c : cases) {
         std::string error;

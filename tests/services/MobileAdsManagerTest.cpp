@@ -15,6 +15,7 @@
 #include "game/services/MobileAdsManager.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
@@ -27,13 +28,6 @@ using game::UserLocation;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A consent service on 127.0.0.1 that gives one answer to "/getconfig/pubvendors".
 class ConsentServer {

@@ -7,27 +7,15 @@
 #include "core/TempDataDir.h"
 #include "engine/platform/JsonRead.h"
 #include "game/services/FeedbackStore.h"
+#include "support/Files.h"
 
 using game::FeedbackStore;
-
-namespace {
-std::vector<engine::Json> lines(const std::string& path) {
-    std::vector<engine::Json> out;
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        engine::Json j;
-        EXPECT_TRUE(engine::json::parse(line, j)) << line.substr(0, 80);
-        out.push_back(j);
-    }
-    return out;
-}
-}  // namespace
 
 TEST(FeedbackStore, EachTextIsOneJsonLineOnTheDevice) {
     TempDataDir data;
     EXPECT_EQ(FeedbackStore::Keep("The music is lovely"), FeedbackStore::Result::Kept);
     EXPECT_EQ(FeedbackStore::Keep("Line one\nline \"two\"\t\x01"), FeedbackStore::Result::Kept);
-    auto kept = lines(data.file("feedback.jsonl"));
+    auto kept = readJsonLines(data.file("feedback.jsonl"));
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(engine::json::getString(kept[0], "text"), "The music is lovely");
     EXPECT_EQ(engine::json::getString(kept[1], "text"), "Line one\nline \"two\"\t\x01");
@@ -46,7 +34,7 @@ TEST(FeedbackStore, AMegabyteIsCutToTheLimitAndMarked) {
     TempDataDir data;
     std::string huge(1 << 20, 'x');
     EXPECT_EQ(FeedbackStore::Keep(huge), FeedbackStore::Result::KeptCut);
-    auto kept = lines(data.file("feedback.jsonl"));
+    auto kept = readJsonLines(data.file("feedback.jsonl"));
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(engine::json::getString(kept[0], "text"), std::string(FeedbackStore::kMaxBytes, 'x'));
     EXPECT_TRUE(engine::json::getBool(kept[0], "cut"));

@@ -12,6 +12,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/services/Localization.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
 
 using engine::Localization;
@@ -20,13 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kLanguages[] = {"English", "Turkish", "Spanish"};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::map<std::string, std::string> table(const std::string& language) {
     engine::Json j;

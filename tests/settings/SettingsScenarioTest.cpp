@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/TempDataDir.h"
+#include "support/Files.h"
 #include "support/FirstStart.h"
 #include "engine/Engine.h"
 #include "engine/platform/JsonRead.h"
@@ -31,13 +32,6 @@
 #include "support/LogCapture.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A returning player: the tutorial seen, some progress and coins.
 const char* kReturning =

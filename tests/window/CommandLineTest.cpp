@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/platform/App.h"
+#include "support/Files.h"
 #include "window/AppRunner.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +74,9 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
         {{"--headless", "--frames", "5", "--record", (dir.path / "r.jsonl").string()}, "a headless --input run plays a script already"},
         {{"--headless", "--frames", "5", "--snapshot-dir", dir.path.string()}, "--snapshot-dir takes snapshots of a window"},
         {{"--headless", "--input", badStart}, "\"utc\" is not a moment"},
+        {{"--headless", "--frames", "5", "--log", dir.path.string()}, "--log: cannot write the log to"},
+        {{"--autoplay", "--levels", "1", "--screenshot", (dir.path / "shot.png").string()}, "--screenshot has no effect with --autoplay"},
+        {{"--headless", "--frames", "5", "--window", "300x500"}, "--window has no effect with --headless"},
     };
     for (const Case& c : cases) {
         AppRun run = runApp(withData(c.args, dir.path / "data"), {}, 60);
@@ -164,4 +168,43 @@ TEST(CommandLine, ARunWhoseSaveCouldNotBeWrittenFails) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(run.exitCode, 5) << run.output;
     EXPECT_NE(run.output.find("the last save could not be written"), std::string::npos) << run.output;
+}
+
+TEST(CommandLine, TheConsoleShowsWarningsAndTheLogFileEverything) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    TempFolder dir("fd_cli_log");
+    const std::string infoLine = "[GameManager] Loading save object";
+    struct Case {
+        const char* folder;
+        std::vector<std::string> args;
+        bool onConsole;
+        const char* logFile;  // in the case's folder
+    } cases[] = {
+        {"default", {}, false, "data/fabricdash.log"},
+        {"verbose", {"--verbose"}, true, "data/fabricdash.log"},
+        {"named", {"--log", (dir.path / "named/elsewhere.log").string()}, false, "elsewhere.log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path folder = dir.path / c.folder;
+        fs::create_directories(folder);
+        std::vector<std::string> args = {"--scene", "MainScene", "--headless", "--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        AppRun run = runApp(withData(args, folder / "data"), {}, 120);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find(infoLine) != std::string::npos, c.onConsole) << run.output;
+        EXPECT_NE(readFile(folder / c.logFile).find(infoLine + "\n"), std::string::npos) << c.logFile;
+        if (std::string(c.logFile) != "data/fabricdash.log") EXPECT_FALSE(fs::exists(folder / "data/fabricdash.log"));
+    }
+}
+
+TEST(CommandLine, AutoplayIntoAPipePrintsItsJsonLinesWithoutTheLinesForAPerson) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    TempFolder dir("fd_cli_pipe");
+    AppRun run = runApp(withData({"--autoplay", "--levels", "1"}, dir.path / "data"), {}, 240);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("{\"level\":1,"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Level 1:"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[GameManager] Loading save object"), std::string::npos) << run.output;
+    EXPECT_NE(readFile(dir.path / "data/fabricdash.log").find("[GameManager] Loading save object"), std::string::npos);
 }

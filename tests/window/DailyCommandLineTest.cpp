@@ -12,6 +12,7 @@
 
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
+#include "support/Files.h"
 #include "support/FirstStart.h"
 #include "window/AppRunner.h"
 
@@ -32,23 +33,6 @@ struct Folder {
     fs::path data() const { return path / "data"; }
 };
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::vector<engine::Json> readLines(const fs::path& p) {
-    std::vector<engine::Json> out;
-    std::ifstream in(p);
-    for (std::string line; std::getline(in, line);) {
-        engine::Json j;
-        if (engine::json::parse(line, j)) out.push_back(j);
-    }
-    return out;
-}
-
 // One run of the game headless on the folder's data, the UI dumped at its end.
 struct GameRun {
     AppRun app;
@@ -62,7 +46,7 @@ struct GameRun {
             args.insert(args.end(), {"--input", (f.path / "input.jsonl").string()});
         }
         app = runApp(args, {}, 240);
-        ui = readLines(f.path / "ui.jsonl");
+        ui = readJsonLines(f.path / "ui.jsonl");
     }
     const engine::Json* element(const std::string& path) const {
         for (auto& e : ui)

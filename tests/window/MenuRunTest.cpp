@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "support/ProbeMenus.h"
+#include "support/Files.h"
 #include "support/FirstStart.h"
+#include "support/ProbeMenus.h"
 #include "window/AppRunner.h"
 #include "window/PngReader.h"
 #include "window/XvfbServer.h"
@@ -58,7 +59,8 @@ TEST(MenuRun, TheBackKeyOnTheHomeScreenEndsTheRunWithTheGameSaved) {
                         {}, 120);
     EXPECT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("[ScreenController] Back on the home screen: quitting"), std::string::npos) << run.output;
+    EXPECT_NE(readFile(dir.file("data/fabricdash.log")).find("[ScreenController] Back on the home screen: quitting"), std::string::npos)
+        << run.output;
     EXPECT_TRUE(fs::exists(dir.file("data/save.json")));
 
     // The dump: every line has the documented members, in order.

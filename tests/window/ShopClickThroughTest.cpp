@@ -10,6 +10,7 @@
 
 #include "engine/platform/App.h"
 #include "engine/platform/Json.h"
+#include "support/Files.h"
 #include "support/FirstStart.h"
 #include "window/AppRunner.h"
 #include "window/PngReader.h"
@@ -17,13 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A player's session of the real game, headless: taps at the centres of UI elements found in an
 // earlier run's --dump-ui, then the save document and the UI at the end.
@@ -73,7 +67,7 @@ struct Session {
             centres[j["path"].get<std::string>()] = {rc[0].get<float>() + rc[2].get<float>() / 2, rc[1].get<float>() + rc[3].get<float>() / 2};
         }
     }
-    engine::Json save() { return engine::Json::parse(readText(dir / "data" / "save.json")); }
+    engine::Json save() { return engine::Json::parse(readFile(dir / "data" / "save.json")); }
 };
 
 const std::string kTile = "Shop/Panel/Pages/Page1/Grid/TileTemplate";  // copies keep the template's name

@@ -65,7 +65,8 @@ TEST(WindowRun, ClosingTheAppQuitsAndSaves) {
     fs::path dir = fs::temp_directory_path() / ("fd_window_quit" + std::to_string(getpid()));
     fs::remove_all(dir);
     // SDL turns the desktop's terminate request into its quit event, as closing the window does.
-    AppRun run = runAppAndSignal({"--scene", "MainScene", "--data-dir", dir.string(), "--content", engine::App::contentDir()},
+    // --verbose: the window's information line on the console says when it is up.
+    AppRun run = runAppAndSignal({"--scene", "MainScene", "--verbose", "--data-dir", dir.string(), "--content", engine::App::contentDir()},
                                  {"DISPLAY=" + display}, 120, "[Window]", SIGTERM);
     EXPECT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;

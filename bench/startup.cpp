@@ -1,0 +1,102 @@
+// Start-up of a headless run, each iteration from nothing (no templates, controllers, meshes,
+// materials or textures loaded yet):
+//   BM_SplashFirstFrame  a new world, the splash scene loaded and its first frame run: what a
+//                        player waits for before the first picture (goal: under 40 ms).
+//   BM_MainSceneLoad     a new world, the main scene loaded and its first frame run, as the splash
+//                        does it in the background (goal: under 50 ms).
+//   BM_LaunchToFirstFrame the whole program, `fabricdash --headless --frames 1`, from exec to exit
+//                        (process start, dynamic linking, content), when the binary is found.
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/platform/Localization.h"
+#include "engine/render/RenderAssets.h"
+#include "game/services/DispatcherHelper.h"
+
+namespace {
+
+std::string dataDir() {
+    auto dir = std::filesystem::temp_directory_path() / "fd_bench_startup";
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+void forgetLoadedContent() {
+    engine::RenderAssets::clear();
+    engine::AnimatorController::clearCache();
+}
+
+void startScene(benchmark::State& state, const char* scene) {
+    engine::Log::setMinimumStderrLevel(engine::LogLevel::Error);
+    engine::App::setHeadless(true);
+    engine::App::setPersistentDataPath(dataDir());
+    for (auto _ : state) {
+        state.PauseTiming();
+        forgetLoadedContent();
+        state.ResumeTiming();
+        {
+            engine::World world;
+            world.headless = true;
+            game::DispatcherHelper::CreateInstance();
+            engine::Localization::loadChosenLanguage();
+            if (!world.scenes.loadScene(scene)) {
+                state.SkipWithError("the scene did not load");
+                return;
+            }
+            world.frame(1.0 / 60);
+            state.PauseTiming();  // tearing the world down is not start-up
+        }
+        state.ResumeTiming();
+    }
+}
+
+void BM_SplashFirstFrame(benchmark::State& state) { startScene(state, "Splash"); }
+BENCHMARK(BM_SplashFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_MainSceneLoad(benchmark::State& state) { startScene(state, "MainScene"); }
+BENCHMARK(BM_MainSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The game binary next to this benchmark's folder (build/<type>/fabricdash).
+std::string gameBinary() {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    auto game = self.parent_path().parent_path() / "fabricdash";
+    return std::filesystem::is_regular_file(game, ec) ? game.string() : std::string();
+}
+
+void runOnce(const std::string& binary, const char* scene, const std::string& data) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        execl(binary.c_str(), binary.c_str(), "--headless", "--frames", "1", "--scene", scene, "--data-dir", data.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+void BM_LaunchToFirstFrame(benchmark::State& state, const char* scene) {
+    const std::string binary = gameBinary();
+    if (binary.empty()) {
+        state.SkipWithError("fabricdash is not built next to the benchmarks");
+        return;
+    }
+    const std::string data = dataDir() + "/launch";
+    for (auto _ : state) runOnce(binary, scene, data);
+}
+BENCHMARK_CAPTURE(BM_LaunchToFirstFrame, Splash, "Splash")->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LaunchToFirstFrame, MainScene, "MainScene")->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
