@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/platform/App.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "engine/time/World.h"
 #include "game/services/DispatcherHelper.h"
 

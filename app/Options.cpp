@@ -40,10 +40,14 @@ int parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--input", o.input, "Headless: input script (JSON Lines, one event a line)");
     cli.add_flag("--autoplay", o.autoplay, "Play with the built-in bot (always headless)");
     cli.add_option("--levels", levels, "With --autoplay: number of levels to play (at least 1)");
-    cli.add_option("--record", o.record, "With --autoplay: write the bot's pointer input to FILE as an input script");
+    cli.add_option("--record", o.record,
+                   "Write the session's input (a window's, or the bot's with --autoplay) to FILE as an input script, "
+                   "with the seed and start time; a window then plays on the fixed time step");
+    cli.add_option("--snapshot-dir", o.snapshotDir,
+                   "In a window: each SIGUSR1 writes the current frame's UI dump and PNG to DIR/snapshot-NNNN.*");
     cli.add_option("--data-dir", o.dataDir, "Folder of the save document and analytics log");
     cli.add_option("--seed", seed, "Seed of the game's randomness (0 to 2^64-1)");
-    cli.add_option("--utc", o.utc, "Headless: start the wall clock at this moment (2026-12-23T10:00:00Z)");
+    cli.add_option("--utc", o.utc, "Start the wall clock at this moment (2026-12-23T10:00:00Z); it advances with game time");
     cli.add_option("--log", o.logFile, "Also write the log to this file");
     cli.add_option("--content", o.content, "Content folder (default: next to the binary, then the source tree)");
     cli.add_option("--window", o.window, "Window size WxH");
@@ -69,6 +73,7 @@ int parseOptions(int argc, char** argv, Options& o) {
         return refuse("--frames expects a whole number of frames from 1 to " + std::to_string(maxFrames) + ", not '" + frames + "'");
     if (!seed.empty() && !parseWhole(seed, uint64_t{0}, std::numeric_limits<uint64_t>::max(), o.seed))
         return refuse("--seed expects a whole number from 0 to 18446744073709551615, not '" + seed + "'");
+    o.seedGiven = !seed.empty();
     if (!levels.empty()) {
         if (!parseWhole(levels, 1, 1000000, o.levels))
             return refuse("--levels expects a whole number of levels from 1 to 1000000, not '" + levels + "'");
@@ -106,10 +111,12 @@ int parseOptions(int argc, char** argv, Options& o) {
                           "and replay them with --headless --input FILE --screenshot");
     } else if (o.levelsGiven) {
         return refuse("--levels only counts levels of --autoplay");
-    } else if (!o.record.empty()) {
-        return refuse("--record writes the bot's input: use it with --autoplay");
+    } else if (!o.record.empty() && o.headless) {
+        return refuse("--record writes a window's or the bot's input; a headless --input run plays a script already");
     }
     if (o.headless && cli.count("--window") > 0)
         return refuse("--window has no effect with --headless: a headless run draws its frames offscreen at 1080x1920");
+    if (!o.snapshotDir.empty() && (o.headless || o.autoplay))
+        return refuse("--snapshot-dir takes snapshots of a window: use it without --headless and --autoplay");
     return -1;
 }

@@ -7,8 +7,10 @@ struct Options {
     bool headless = false;
     long long frames = 0;  // 0: not given
     std::string input, dataDir, utc, logFile, content, screenshot, window = "540x960";
-    // --record: with --autoplay, the bot's pointer input written as an input script.
+    // --record: the session's input (a window's, or the bot's with --autoplay) written as an input script.
     std::string record;
+    // --snapshot-dir: in a window, SIGUSR1 writes the current frame's UI dump and picture there.
+    std::string snapshotDir;
     // --dump-ui: the UI written as JSON Lines when the run ends.
     std::string dumpUi;
     // --safe-area L,T,R,B: simulated device insets in pixels of the 1080x1920 reference screen.
@@ -18,6 +20,7 @@ struct Options {
     // --scene: the scene of content/scenes/ to start; the splash loads the main scene.
     std::string scene = "Splash";
     uint64_t seed = 1;
+    bool seedGiven = false;
     bool autoplay = false, fullscreen = false, stats = false;
     // --dev: the development shortcuts and switches.
     bool dev = false;

@@ -2,6 +2,8 @@
 
 #include "app/FramePresenter.h"
 #include "app/GameStart.h"
+#include "app/SessionRecorder.h"
+#include "app/Snapshots.h"
 #include "app/UiOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
@@ -21,6 +23,20 @@ int runWindowed(const Options& o) {
     engine::World world;
     world.headless = false;
     engine::Random::seed(o.seed);
+    // A recorded session pins the wall clock to its start time and plays on the fixed time step of
+    // a headless run, so that the recording plays again frame for frame.
+    SessionRecorder recorder;
+    const std::string utc = o.record.empty() ? o.utc : SessionRecorder::startTime(o.utc);
+    if (!utc.empty()) engine::Clock::startAt(utc);
+    if (!o.record.empty() && !recorder.open(o.record, o.seed, utc)) {
+        engine::Log::error("--record: cannot write " + o.record);
+        return 2;
+    }
+    Snapshots snapshots;
+    if (std::string why; !o.snapshotDir.empty() && !snapshots.arm(o.snapshotDir, why)) {
+        engine::Log::error(why);
+        return 2;
+    }
 
     auto window = engine::Window::open(ws);
     if (!window) {
@@ -44,7 +60,7 @@ int runWindowed(const Options& o) {
     pacer.configure(window->vsync(), window->refreshRate());
 
     if (!startGame(world, o.scene)) return 1;
-    while (!world.quitRequested()) {
+    while (!world.quitRequested() && !world.scenes.loadFailed()) {
         pump.poll(world);
         if (world.quitRequested()) break;
         if (pump.hidden()) {
@@ -54,14 +70,18 @@ int runWindowed(const Options& o) {
             continue;
         }
         script.feed(world.time.frameCount + 1, world.input);
+        recorder.capture(world.time.frameCount + 1, world.input);
         float dt = pacer.beginFrame(world.time.targetFrameRate);
+        if (recorder.isOpen()) dt = 1.0f / 60.0f;
         bool more = presenter.frame(world, dt);
         if (!more) break;
+        snapshots.take(world, *window);
         window->present();
         pacer.endFrame(world.time.targetFrameRate);
     }
     int dumped = UiOptions::finish(o, world);
     world.applicationQuit();
+    recorder.close(world.time.frameCount);
     presenter.finish();
-    return presenter.failed() ? 1 : dumped;
+    return presenter.failed() || world.scenes.loadFailed() ? 1 : dumped;
 }

@@ -6,6 +6,7 @@
 #include "app/GameStart.h"
 #include "app/HeadlessDrawing.h"
 #include "app/Options.h"
+#include "app/SessionRecorder.h"
 #include "app/UiOptions.h"
 #include "app/WindowedRun.h"
 #include "engine/Engine.h"
@@ -18,8 +19,6 @@ namespace {
 int runHeadless(const Options& o) {
     engine::World world;
     world.headless = true;
-    engine::Random::seed(o.seed);
-    if (!o.utc.empty()) engine::Clock::startAt(o.utc);
     engine::InputScript script;
     if (!o.input.empty()) {
         std::string error;
@@ -28,19 +27,28 @@ int runHeadless(const Options& o) {
             return 2;
         }
     }
+    // A recorded session brings the seed and start time it ran with; the command line wins.
+    engine::Random::seed(o.seedGiven || !script.hasSeed() ? o.seed : script.seed());
+    const std::string utc = o.utc.empty() ? script.utc() : o.utc;
+    if (!utc.empty() && !engine::Clock::startAt(utc)) {
+        engine::Log::error(o.input + ": \"utc\" is not a moment like 2026-12-23T10:00:00Z: " + utc);
+        return 2;
+    }
     if (int rc = UiOptions::apply(o, world.input)) return rc;
     HeadlessDrawing drawing;
     if (int rc = drawing.open(world, o)) return rc;
     if (!startGame(world, o.scene)) return 1;
     const float dt = 1.0f / 60.0f;
-    long long limit = drawing.lastFrame(o.frames > 0 ? o.frames : 600);
-    for (long long f = 1; f <= limit && !world.quitRequested(); ++f) {
+    // Without --frames a recorded session runs to the frame it ended on, other runs 600 frames.
+    long long limit = drawing.lastFrame(o.frames > 0 ? o.frames : script.endFrame() > 0 ? script.endFrame() : 600);
+    for (long long f = 1; f <= limit && !world.quitRequested() && !world.scenes.loadFailed(); ++f) {
         script.feed(f, world.input);
         if (!drawing.frame(world, dt)) break;
     }
     int dumped = UiOptions::finish(o, world);
     world.applicationQuit();
     int rc = drawing.finish(world);
+    if (world.scenes.loadFailed()) return 1;
     return rc ? rc : dumped;
 }
 
@@ -50,11 +58,16 @@ int run(const Options& o) {
     engine::App::setHeadless(true);
     if (o.autoplay) {
         engine::Random::seed(o.seed);
-        if (!o.utc.empty()) engine::Clock::startAt(o.utc);
+        // A recording pins the wall clock to its start time, as its replay will.
+        const std::string utc = o.record.empty() ? o.utc : SessionRecorder::startTime(o.utc);
+        if (!utc.empty()) engine::Clock::startAt(utc);
         std::FILE* record = nullptr;
-        if (!o.record.empty() && !(record = std::fopen(o.record.c_str(), "w"))) {
-            std::fprintf(stderr, "fabricdash: --record: cannot write %s\n", o.record.c_str());
-            return 2;
+        if (!o.record.empty()) {
+            if (!(record = std::fopen(o.record.c_str(), "w"))) {
+                std::fprintf(stderr, "fabricdash: --record: cannot write %s\n", o.record.c_str());
+                return 2;
+            }
+            std::fprintf(record, "{\"seed\":%llu,\"utc\":\"%s\"}\n", static_cast<unsigned long long>(o.seed), utc.c_str());
         }
         const int rc = game::AutoplayBot::runCommandLine(o.levels, stdout, record, o.scene);
         if (record) std::fclose(record);

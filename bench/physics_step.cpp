@@ -7,6 +7,8 @@
 // ground, so each shape meets as many others. The moving shapes each have their own body and
 // sway back and forth, so contacts start and end every step. Only PhysicsSystem::fixedStep()
 // is timed.
+//   BM_StillShapes/<static>: that many static shapes on the track and nothing moving (a level's
+//     scenery between two moves). Goal: under 2 us a step at 32,000.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,8 +94,33 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["moving"] = static_cast<double>(physics.movingShapeCount());
     state.counters["shapes"] = static_cast<double>(physics.shapeCount());
 }
+void BM_StillShapes(benchmark::State& state) {
+    const int statics = static_cast<int>(state.range(0));
+    engine::Log::setMinimumStderrLevel(engine::LogLevel::Error);
+    engine::World world;
+    world.scenes.createScene("Bench");
+    std::mt19937 rng(5);
+    Layout layout{true, 20.0f, static_cast<float>(statics) * 4.0f / 20.0f};
+    for (engine::Vec3 p : layout.places(statics, rng)) {
+        engine::GameObject* g = world.createObject("Still");
+        g->transform().setPosition(p);
+        auto* b = g->addComponent<engine::BoxCollider>();
+        b->size = {0.8f, 1, 0.8f};
+        b->isTrigger = true;
+    }
+    engine::PhysicsSystem& physics = world.system<engine::PhysicsSystem>();
+    for (int i = 0; i < 10; ++i) physics.fixedStep();  // filed in the static grid
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        physics.fixedStep();
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["shapes"] = static_cast<double>(physics.shapeCount());
+}
 }  // namespace
 
+BENCHMARK(BM_StillShapes)->Arg(8000)->Arg(32000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStep)
     ->ArgNames({"moving", "static", "track"})
     ->Args({1000, 2000, 1})

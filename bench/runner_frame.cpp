@@ -11,8 +11,11 @@
 //   BM_StressStack         500 stacked dresses following a head that is steered every frame, and
 //                          100 judges waiting ahead; with and without a camera drawing the frame
 //                          (the render frame is built headless too). Target: 0.2 ms a frame.
+//                          Measured once the pick-up waves of building the stack have run out,
+//                          so every frame costs the same however many are timed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -35,6 +38,9 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+// Where the stress level's judges wait: beyond what the stack reaches in any run of the benchmark
+// (10 units a second: over an hour and a half of frames), so the stack keeps its length.
+constexpr float kJudgesAt = 60000.0f;
 
 void quietLog() { engine::Log::setMinimumStderrLevel(engine::LogLevel::Error); }
 
@@ -163,7 +169,7 @@ struct Stress {
         engine::GameObject* judgeTemplate = engine::ContentLoader::loadTemplate("runner/judge");
         for (int k = 0; k < judges && judgeTemplate; ++k) {
             engine::GameObject* j = world.instantiate(*judgeTemplate, girls);
-            j->transform().setPosition({k % 2 ? 1.45f : -1.45f, 0, 5000.0f + 3 * (k / 2)});
+            j->transform().setPosition({k % 2 ? 1.45f : -1.45f, 0, kJudgesAt + 3 * (k / 2)});
             j->getComponent<game::GirlController>()->rootController = runner;
         }
         level->setActive(true);
@@ -186,7 +192,10 @@ struct Stress {
         }
         runner->StartGame();
         input->_isDrag = true;
-        for (int i = 0; i < 120; ++i) frame(i);  // the stack settles in its gaps
+        // The stack settles in its gaps, and the pick-up waves of its joins run out: one
+        // controller every 0.03 s, two frames at 60 Hz, over a stack of `pieces` and the head.
+        const long long settle = std::max(120LL, 2LL * (pieces + 2) + 60);
+        for (long long n = 0; n < settle; ++n) frame(n);
     }
     // One frame with a drag delta that changes every frame: the whole stack follows the head.
     void frame(long long n) {

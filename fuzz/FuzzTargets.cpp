@@ -63,7 +63,10 @@ int contentFile(const uint8_t* data, size_t size) {
     if (!engine::json::parse(text(data, size), doc)) return 0;
     try {
         auto objects = engine::ContentLoader::buildObjects(doc, "fuzz.json");
-        for (auto& o : objects) (void)engine::ContentLoader::copyHierarchy(*o);
+        for (auto& o : objects) {
+            (void)engine::ContentLoader::copyHierarchy(*o);
+            engine::ContentLoader::checkTemplate(*o, "fuzz.json");
+        }
     } catch (const engine::ContentError&) {
         // A refused file is the expected answer to most inputs.
     }

@@ -49,7 +49,10 @@ def kill_trials(binary, trials, seed):
                 for line in proc.stdout:
                     line = line.strip()
                     if line.startswith("{"):
-                        reported.append(json.loads(line)["level"])
+                        report = json.loads(line)
+                        # A failed level is played again; only a finished one must be in the save.
+                        if report["result"] != "failed":
+                            reported.append(report["level"])
 
             reader = threading.Thread(target=read_lines)
             reader.start()
@@ -81,10 +84,14 @@ def kill_trials(binary, trials, seed):
 
 
 def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
+    """Resident memory of a running process in KiB; 0 once it has ended."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
     return 0
 
 
@@ -95,19 +102,25 @@ def long_autoplay(binary, levels):
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         ended = 0
         samples = {}
+        # The run exits right after its last level, so the last reading is taken while that level is
+        # played: at the report of the one before it.
+        first_at, final_at = max(1, levels // 10), max(1, levels - 1)
         for line in proc.stdout:
             if not line.startswith("{"):
                 continue
             ended += 1
-            if ended in (levels // 10, levels):
+            if ended in (first_at, final_at):
                 samples[ended] = rss_kib(proc.pid)
         code = proc.wait()
     finally:
         shutil.rmtree(data, ignore_errors=True)
-    first, final = samples.get(levels // 10, 0), samples.get(levels, 0)
+    first, final = samples.get(first_at, 0), samples.get(final_at, 0)
     growth = final - first
-    print(f"long autoplay: {ended}/{levels} levels ended, exit {code}, RSS {first} KiB at level {levels // 10}, "
-          f"{final} KiB at level {levels}, growth {growth} KiB")
+    print(f"long autoplay: {ended}/{levels} levels ended, exit {code}, RSS {first} KiB at level {first_at}, "
+          f"{final} KiB at level {final_at}, growth {growth} KiB")
+    if not first or not final:
+        print("long autoplay: the resident memory could not be read")
+        return False
     return ended == levels and code == 0 and growth < 1024
 
 

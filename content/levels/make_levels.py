@@ -18,6 +18,10 @@ import json
 import math
 import os
 import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from pngwrite import write_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNNER = os.path.join(os.path.dirname(HERE), "runner")
@@ -39,6 +43,8 @@ DRESS_GAP = 3.0     # gap once a piece has passed a clothing gate
 STEER_SPEED = 1.5
 STEER_CLAMP = 2.5
 BAND_HALF = 2.6     # the head's sideways band: the side lanes' pieces and a little more
+JUDGE_SCALE = 1.15  # a little taller than the dresses of the stack
+JUDGE_REACH = 3.0   # along the catwalk: one side's judges stand 3 apart, so their boxes meet
 SKINS = ["skin_light", "skin_tan", "skin_deep"]
 HAIRS = ["hair_black", "hair_brown", "hair_blond", "hair_red"]
 BIKINIS = ["bikini_coral", "bikini_teal", "bikini_yellow", "bikini_black"]
@@ -83,6 +89,22 @@ def prop(name, mesh_ref, material, position, scale=(1, 1, 1), rotation=None):
     return obj(name, position, rotation, scale, components=[renderer(mesh_ref, material)])
 
 
+def shadow(diameter, lift=0.03):
+    """A soft round shadow on the ground under a figure: one textured quad, drawn before every other
+    see-through surface, so all shadows of a frame go in one instanced draw."""
+    return obj("Shadow", (0, lift, 0), (90, 0, 0), (diameter, diameter, 1), components=[
+        {"type": "MeshRenderer", "mesh": "quad", "material": mat("shadow"), "sortingOrder": -1}])
+
+
+def shadow_texture(path, size=64):
+    """White with a smooth round falloff of alpha: dark in the middle, nothing at the rim."""
+    def pixel(x, y):
+        r = math.hypot((x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1)
+        a = 0.0 if r >= 1 else (1 - r * r) ** 2
+        return (255, 255, 255, int(round(255 * a)))
+    write_png(path, size, size, pixel)
+
+
 def trigger_box(center, size, enabled=True):
     c = {"type": "BoxCollider", "isTrigger": True, "center": r3(center), "size": r3(size)}
     if not enabled:
@@ -104,7 +126,9 @@ def fabric_piece(name, path, runner, stack, position, pattern="Plain"):
     def model(model_name, tag, mesh_ref, kind, pos, scale, field):
         dc = {"type": "DressController", "collectibleBehaviour": path, field: path + "/" + model_name,
               "patternNames": names, "patternMats": mats}
-        return obj(model_name, pos, None, scale, tag=tag, components=[renderer(mesh_ref, "plain", kind), dc])
+        # Each stage model carries its own shadow: the piece shows one model at a time.
+        return obj(model_name, pos, None, scale, tag=tag, components=[renderer(mesh_ref, "plain", kind), dc],
+                   children=[shadow(1.7 / scale[0], 0.03 - pos[1])])
 
     behaviour = {"type": "CollectibleBehaviour", "rootController": runner, "collectiblesParent": stack,
                  "followSpeed": FOLLOW, "joinFactor": FABRIC_GAP, "destroySpeed": 3, "patternName": pattern}
@@ -121,7 +145,7 @@ def fabric_piece(name, path, runner, stack, position, pattern="Plain"):
     ])
 
 
-def judge(name, path, runner, position, rotation, rng, speed=2.4):
+def judge(name, path, runner, position, rotation, rng, speed=2.4, middle=0.0):
     """A judge in her bikini, with the two dresses she can be given hidden on her.
 
     Her animations move her figure, a child, so that her contact shape stays still while she
@@ -130,13 +154,14 @@ def judge(name, path, runner, position, rotation, rng, speed=2.4):
     figure = path + "/Figure"
     girl = {"type": "GirlController", "dressMeshes": [figure + "/Dress", figure + "/Gown"], "bikinies": figure + "/Bikini",
             "speed": speed, "forwardSpeed": 0, "rootController": runner}
-    # Her box reaches from her side of the band past the runway's middle (her local z points at the
-    # middle), so every piece within the band touches a judge on its way.
+    # She faces the oncoming stack; her box reaches from her side of the band past the runway's
+    # middle (`middle`: the way to the middle along her local x), so every piece within the band
+    # touches a judge on its way. Dressed, she turns to walk down the catwalk.
     return obj(name, position, rotation, tag="girl", components=[
         girl,
-        trigger_box((0, 1.0, 0.25), (1.0, 2.0, 4.0)),
+        trigger_box((0.25 * middle, 1.0, 0), (4.0, 2.0, JUDGE_REACH)),
     ], children=[
-        obj("Figure", components=[{"type": "Animator", "controller": "Judge"}], children=[
+        obj("Figure", scale=(JUDGE_SCALE,) * 3, components=[{"type": "Animator", "controller": "Judge"}], children=[
             prop("Body", mesh("judge"), skin, (0, 0, 0)),
             prop("Hair", mesh("hair"), hair, (0, 0, 0)),
             prop("Bikini", mesh("bikini"), bikini, (0, 0, 0)),
@@ -145,6 +170,7 @@ def judge(name, path, runner, position, rotation, rng, speed=2.4):
             obj("Gown", (0, 0.08, 0), None, (1.0, 1.0, 1.0), active=False,
                 components=[renderer(mesh("gown"), "plain", "SkinnedMeshRenderer")]),
         ]),
+        shadow(1.6, 0.02),
     ])
 
 
@@ -296,11 +322,11 @@ THEMES = [
 
 PLANS = [
     dict(speed=9.0, judges=14, gates=2, rows=[
-        ("items", "C C C C LC LC"), ("obstacle", "pillar_C"), ("items", "L L R R LR LR CR C C"),
+        ("items", "C C C C LC LC"), ("obstacle", "pillar_C"), ("items", "L L L LC C C CR R R R"),
     ], post=["sides"]),
     dict(speed=9.3, judges=15, gates=2, rows=[
         ("items", "C C LC LC C"), ("obstacle", "wall_LC"), ("items", "R R R CR C C"),
-        ("obstacle", "pillar_C"), ("items", "L L LR LR"),
+        ("obstacle", "pillar_C"), ("items", "L L L LC LC"),
     ], post=["blade_L"]),
     dict(speed=9.6, judges=16, gates=3, rows=[
         ("items", "C C C LC LC"), ("obstacle", "wall_CR"), ("items", "L L L LC C C"),
@@ -316,7 +342,7 @@ PLANS = [
     ], post=["blade_L"]),
     dict(speed=10.5, judges=16, gates=2, rows=[
         ("items", "C C C LCR"), ("obstacle", "sides"), ("items", "C C C LC"), ("obstacle", "wall_CR"),
-        ("items", "L L L LC"), ("obstacle", "pillar_C"), ("items", "R R R CR C"),
+        ("items", "L L L LC"), ("obstacle", "pillar_C"), ("items", "L L L LC C"),
     ], post=["blade_R", "sides"]),
     dict(speed=10.8, judges=14, gates=3, rows=[
         ("items", "C LC C CR C"), ("obstacle", "wall_LC"), ("items", "R R R CR"), ("obstacle", "wall_CR"),
@@ -408,7 +434,8 @@ def build_level(number, plan):
         x = -1.45 if side == 0 else 1.45
         jz = finish + 6 + row * 3.0 + (1.5 if side else 0)
         n = "Judge%02d" % (k + 1)
-        judges.append(judge(n, name + "/Judges/" + n, runner, (x, 0.25, jz), (0, 90 if side == 0 else -90, 0), rng))
+        # Turned half round to face the runner, her local x points to the world's left.
+        judges.append(judge(n, name + "/Judges/" + n, runner, (x, 0.25, jz), (0, 180, 0), rng, middle=-1.0 if side == 0 else 1.0))
     last_judge = finish + 6 + ((plan["judges"] - 1) // 2) * 3.0 + 1.5
     length = last_judge + 40
     theme = THEMES[(number - 1) % len(THEMES)]
@@ -429,6 +456,7 @@ def build_level(number, plan):
     ], children=[
         obj("Spool", (0, 0, 0), None, (0.9, 0.9, 0.9), components=[renderer(mesh("spool"), "spool")], children=[
             prop("Core", "cylinder", "spool_wood", (0, 0.65, 0), (0.75, 0.52, 0.75)),
+            shadow(2.3 / 0.9, 0.03 / 0.9),
         ]),
     ])
     runner_obj = obj("Runner", (0, 0, 0), components=[
@@ -559,6 +587,8 @@ def main():
     write(os.path.join(RUNNER, "fabric.json"), piece)
     write(os.path.join(RUNNER, "judge.json"), judge("Judge", "Judge", None, (0, 0, 0), (0, 0, 0), rng))
     write(os.path.join(RUNNER, "coin_burst.json"), coin_burst())
+    os.makedirs(os.path.join(RUNNER, "textures"), exist_ok=True)
+    shadow_texture(os.path.join(RUNNER, "textures", "shadow.png"))
 
 
 if __name__ == "__main__":

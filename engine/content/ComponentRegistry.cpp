@@ -40,4 +40,6 @@ const std::string& ComponentRegistry::nameOf(const Component& c) {
     return e ? e->name : none;
 }
 
+const std::string& Component::typeName() const { return ComponentRegistry::nameOf(*this); }
+
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "engine/platform/Log.h"
-#include "engine/time/World.h"
 
 namespace engine {
 namespace {
@@ -16,16 +15,7 @@ const bool builtins = [] {
     ReactionList::define("SetActive", [](GameObject& g, const Json& a) {
         g.setActive(!a.empty() && a[0].is_boolean() ? a[0].get<bool>() : true);
     });
-    // A copy of the target beside it (same parent and placement), switched on: scenes keep an
-    // inactive original and hand out copies.
-    ReactionList::define("Instantiate", [](GameObject& g, const Json&) {
-        if (GameObject* copy = World::current().instantiate(g, g.parent())) copy->setActive(true);
-    });
-    // Replaces the running scenes by the one named in the first argument.
-    ReactionList::define("LoadScene", [](GameObject&, const Json& a) {
-        if (!a.empty() && a[0].is_string()) World::current().scenes.loadScene(a[0].get<std::string>());
-        else Log::warning("[ReactionList] LoadScene needs a scene name");
-    });
+    // Instantiate and LoadScene are the running world's (time/World.cpp).
     return true;
 }();
 }  // namespace

@@ -2,16 +2,29 @@
 
 #include <algorithm>
 
-#include "engine/time/World.h"
 
 namespace engine {
+namespace {
+InputState* g_state = nullptr;
+const InputState& state() {
+    static const InputState none;
+    return g_state ? *g_state : none;
+}
+}  // namespace
+
+void Input::use(InputState* s) { g_state = s; }
+
+namespace {
+const char* const kKeyNames[] = {"space", "e", "b", "s", "escape"};
+}
 
 bool keyFromName(const std::string& name, Key& out) {
-    static const char* names[] = {"space", "e", "b", "s", "escape"};
     for (int i = 0; i < static_cast<int>(Key::Count); ++i)
-        if (name == names[i]) { out = static_cast<Key>(i); return true; }
+        if (name == kKeyNames[i]) { out = static_cast<Key>(i); return true; }
     return false;
 }
+
+const char* keyName(Key key) { return key < Key::Count ? kKeyNames[static_cast<int>(key)] : "?"; }
 
 void InputState::beginFrame() {
     frameEvents_.swap(queuedPointer_);
@@ -39,14 +52,14 @@ void InputState::endFrame() {
     frameText_.clear();
 }
 
-Vec2 Input::pointerPosition() { return World::current().input.pointerPosition(); }
-bool Input::pointerPressed() { return World::current().input.pointerPressed(); }
-bool Input::pointerWentDown() { return World::current().input.pointerWentDown(); }
-bool Input::pointerWentUp() { return World::current().input.pointerWentUp(); }
-bool Input::keyDown(Key k) { return World::current().input.keyDown(k); }
-bool Input::keyUp(Key k) { return World::current().input.keyUp(k); }
-bool Input::key(Key k) { return World::current().input.key(k); }
-Vec2 Input::screenSize() { return World::current().input.screenSize; }
+Vec2 Input::pointerPosition() { return state().pointerPosition(); }
+bool Input::pointerPressed() { return state().pointerPressed(); }
+bool Input::pointerWentDown() { return state().pointerWentDown(); }
+bool Input::pointerWentUp() { return state().pointerWentUp(); }
+bool Input::keyDown(Key k) { return state().keyDown(k); }
+bool Input::keyUp(Key k) { return state().keyUp(k); }
+bool Input::key(Key k) { return state().key(k); }
+Vec2 Input::screenSize() { return state().screenSize; }
 
 void InputState::setScreenSize(Vec2 size) {
     screenSize = size;

@@ -12,6 +12,8 @@ namespace engine {
 enum class Key : uint8_t { Space, E, B, S, Escape, Count };
 // "space", "e", "b", "s", "escape"; answers false for other names.
 bool keyFromName(const std::string& name, Key& out);
+// The name keyFromName reads back.
+const char* keyName(Key key);
 
 struct PointerEvent {
     enum class Kind : uint8_t { Down, Move, Up } kind;
@@ -29,6 +31,11 @@ public:
     void queuePointer(PointerEvent::Kind kind, Vec2 position) { queuedPointer_.push_back({kind, position}); }
     void queueKey(Key key, bool down) { queuedKeys_.push_back({key, down}); }
     void queueText(const std::string& text) { queuedText_ += text; }
+
+    // What the next frame will take, in order (a session recording reads it).
+    const std::vector<PointerEvent>& queuedPointer() const { return queuedPointer_; }
+    const std::vector<KeyEvent>& queuedKeys() const { return queuedKeys_; }
+    const std::string& queuedText() const { return queuedText_; }
 
     // Moves queued events into this frame's state.
     void beginFrame();
@@ -77,6 +84,8 @@ public:
     static bool keyUp(Key k);
     static bool key(Key k);
     static Vec2 screenSize();
+    // The state read above; the running world sets its own for its life.
+    static void use(InputState* state);
 };
 
 }  // namespace engine

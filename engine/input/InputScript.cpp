@@ -22,6 +22,10 @@ bool InputScript::load(const std::string& path, std::string& error) {
 bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
     events_.clear();
     next_ = 0;
+    hasSeed_ = false;
+    seed_ = 0;
+    utc_.clear();
+    endFrame_ = 0;
     std::istringstream lines(text);
     std::string line;
     int lineNo = 0;
@@ -38,11 +42,31 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         } catch (const std::exception& e) {
             return bad(std::string("not valid JSON: ") + e.what());
         }
+        if (j.is_object() && !j.contains("frame") && (j.contains("seed") || j.contains("utc"))) {
+            if (j.contains("seed")) {
+                if (!j["seed"].is_number_unsigned()) return bad("\"seed\" must be a whole number from 0 to 2^64-1");
+                hasSeed_ = true;
+                seed_ = j["seed"].get<uint64_t>();
+            }
+            if (j.contains("utc")) {
+                if (!j["utc"].is_string()) return bad("\"utc\" must be a moment like \"2026-12-23T10:00:00Z\"");
+                utc_ = j["utc"].get<std::string>();
+            }
+            continue;
+        }
         if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() < 0)
             return bad("expected {\"frame\": N, ...} with N a whole number from 0");
         Event e;
         e.frame = j["frame"].get<long long>();
-        if (j.contains("pointer")) {
+        if (j.contains("end")) {
+            if (!j["end"].is_boolean() || !j["end"].get<bool>()) return bad("\"end\" must be true");
+            endFrame_ = std::max(endFrame_, e.frame);
+            continue;
+        }
+        if (j.contains("text")) {
+            if (!j["text"].is_string() || j["text"].get<std::string>().empty()) return bad("\"text\" must be a non-empty string");
+            e.text = j["text"].get<std::string>();
+        } else if (j.contains("pointer")) {
             std::string kind = j["pointer"].is_string() ? j["pointer"].get<std::string>() : "";
             if (kind == "down") e.pointer = PointerEvent::Kind::Down;
             else if (kind == "move") e.pointer = PointerEvent::Kind::Move;
@@ -59,7 +83,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
             if (action != "down" && action != "up") return bad("\"action\" must be \"down\" or \"up\"");
             e.down = action == "down";
         } else {
-            return bad("expected a \"pointer\" or a \"key\" event");
+            return bad("expected a \"pointer\", \"key\" or \"text\" event");
         }
         events_.push_back(e);
     }
@@ -71,6 +95,7 @@ void InputScript::feed(long long frame, InputState& input) {
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const Event& e = events_[next_++];
         if (e.isKey) input.queueKey(e.key, e.down);
+        else if (!e.text.empty()) input.queueText(e.text);
         else input.queuePointer(e.pointer, e.position * (input.screenSize / Vec2(1080, 1920)));  // to the screen's pixels
     }
 }

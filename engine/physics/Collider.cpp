@@ -17,6 +17,11 @@ void Collider::OnDisable() {
     if (auto* p = World::current().findSystem<PhysicsSystem>()) p->removeCollider(*this);
 }
 
+void Collider::shapeChanged() {
+    if (slot_ < 0 || !World::exists()) return;
+    if (auto* p = World::current().findSystem<PhysicsSystem>()) p->shapeChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     for (GameObject* g = gameObject(); g; g = g->parent())
         for (auto& c : g->components())

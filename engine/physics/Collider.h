@@ -7,8 +7,13 @@
 // otherwise. Contacts need at least one moving shape, and shapes of the same body never touch
 // each other. A trigger shape reports OnTriggerEnter/Exit; two solid shapes report
 // OnCollisionEnter/Exit. Nothing is pushed apart: this is a contact system, not a dynamics one.
+//
+// The physics reads a shape's centre, size and kind (isTrigger) when it starts taking part, at
+// every step while it moves with a body, and whenever its object or one above it moves or
+// changes parents. Code that changes them on a static shape that stays put calls
+// shapeChanged(), which has them read at the next step.
 #include "engine/math/Math.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/ShapeGeometry.h"
 #include "engine/scene/Component.h"
 
@@ -34,6 +39,7 @@ public:
     // The shape's own centre and size (or radius), to notice changes.
     virtual void dimensions(float out[6]) const = 0;
     Aabb bounds() const { return worldShape().bounds(); }
+    void shapeChanged();
     Vec3 closestPoint(Vec3 p) const { return worldShape().closestPoint(p); }
     // This shape alone against a ray.
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit);

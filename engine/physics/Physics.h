@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/Ray.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/math/Ray.h"
 
 namespace engine {
 

@@ -39,7 +39,10 @@ PhysicsSystem::PhysicsSystem() {
 PhysicsSystem::~PhysicsSystem() {
     // The world unloads its scenes first, so this only matters for shapes left outside them.
     for (Shape& s : shapes_)
-        if (s.collider) s.collider->slot_ = -1;
+        if (s.collider) {
+            s.collider->slot_ = -1;
+            if (GameObject* g = s.collider->gameObject()) g->transform().setWatcher(nullptr);
+        }
     for (Rigidbody* b : bodies_) b->tracked_ = false;
 }
 
@@ -63,6 +66,11 @@ void PhysicsSystem::addCollider(Collider& c) {
     hot_[slot].id = nextId_++;
     hot_[slot].trigger = c.isTrigger;
     c.slot_ = static_cast<int>(slot);
+    // The object's transform tells of its moves; its shapes are chained from its note.
+    Transform& t = c.transform();
+    if (t.watcher() == this) shapes_[slot].nextOnObject = t.watchIndex();
+    t.setWatcher(this, slot);
+    queue(slot);
 }
 
 void PhysicsSystem::removeCollider(Collider& c) {
@@ -80,10 +88,27 @@ void PhysicsSystem::removeCollider(Collider& c) {
         exits.push_back(std::move(e));
     }
     Shape& s = shapes_[slot];
+    Transform& t = c.transform();
+    if (t.watcher() == this) {
+        if (t.watchIndex() == slot) {
+            if (s.nextOnObject == kNone) t.setWatcher(nullptr);
+            else t.setWatcher(this, s.nextOnObject);
+        } else {
+            for (uint32_t k = t.watchIndex(); k != kNone; k = shapes_[k].nextOnObject)
+                if (shapes_[k].nextOnObject == slot) {
+                    shapes_[k].nextOnObject = s.nextOnObject;
+                    break;
+                }
+        }
+    }
+    unplace(moving_, s.movingAt, true);
+    unplace(loose_, s.looseAt, false);
+    s.queued = false;
+    s.nextOnObject = kNone;
     s.collider = nullptr;
     s.pairs.clear();
     s.ancestors.clear();
-    s.self = Link{};
+    s.object = nullptr;
     hot_[slot] = Hot{};
     broad_.retire(slot);
     free_.push_back(slot);
@@ -114,6 +139,39 @@ void PhysicsSystem::removeBody(Rigidbody& b) {
     last->bodyIndex_ = b.bodyIndex_;
     bodies_.pop_back();
     ++bodyEpoch_;
+}
+
+void PhysicsSystem::queue(uint32_t slot) {
+    Shape& s = shapes_[slot];
+    if (s.queued || !s.collider) return;
+    s.queued = true;
+    queue_.push_back(slot);
+}
+
+void PhysicsSystem::place(std::vector<uint32_t>& list, uint32_t slot, uint32_t& at) {
+    if (at != kNone) return;
+    at = static_cast<uint32_t>(list.size());
+    list.push_back(slot);
+}
+
+void PhysicsSystem::unplace(std::vector<uint32_t>& list, uint32_t& at, bool moving) {
+    if (at == kNone) return;
+    uint32_t last = list.back();
+    list[at] = last;
+    (moving ? shapes_[last].movingAt : shapes_[last].looseAt) = at;
+    list.pop_back();
+    at = kNone;
+}
+
+void PhysicsSystem::shapeChanged(Collider& c) {
+    if (c.slot_ >= 0) queue(static_cast<uint32_t>(c.slot_));
+}
+
+void PhysicsSystem::placementChanged(Transform& t) {
+    for (uint32_t slot = t.watchIndex(); slot < shapes_.size(); slot = shapes_[slot].nextOnObject) {
+        shapes_[slot].moved = true;
+        queue(slot);
+    }
 }
 
 bool PhysicsSystem::touching(const Collider& a, const Collider& b) const {
@@ -161,16 +219,6 @@ void PhysicsSystem::moveBodies(float dt) {
     }
 }
 
-bool PhysicsSystem::samePlace(const GameObject& g, const Link& l) {
-    const Transform& t = g.transform();
-    return t.localPosition() == l.position && t.localRotation() == l.rotation && t.localScale() == l.scale;
-}
-
-PhysicsSystem::Link PhysicsSystem::linkOf(const GameObject& g) {
-    const Transform& t = g.transform();
-    return {&g, t.localPosition(), t.localRotation(), t.localScale()};
-}
-
 bool PhysicsSystem::refresh(uint32_t slot) {
     Shape& s = shapes_[slot];
     Hot& h = hot_[slot];
@@ -180,28 +228,30 @@ bool PhysicsSystem::refresh(uint32_t slot) {
     c.dimensions(dims);
     bool dimsSame = std::equal(dims, dims + 6, s.dimensions);
     const GameObject* own = c.gameObject();
-    bool structureSame = !s.fresh && s.self.object == own, placeSame = structureSame && samePlace(*own, s.self);
+    // Its placement is known to be the same unless its transform told of a move; its parents
+    // are compared, as they decide the body it moves with.
+    bool structureSame = !s.fresh && s.object == own;
     if (structureSame) {
         size_t i = 0;
-        for (const GameObject* g = own->parent(); g; g = g->parent(), ++i) {
-            if (i >= s.ancestors.size() || s.ancestors[i].object != g) {
+        for (const GameObject* g = own->parent(); g; g = g->parent(), ++i)
+            if (i >= s.ancestors.size() || s.ancestors[i] != g) {
                 structureSame = false;
                 break;
             }
-            if (placeSame) placeSame = samePlace(*g, s.ancestors[i]);
-        }
         structureSame = structureSame && i == s.ancestors.size();
     }
+    const bool placeSame = structureSame && !s.moved;
+    s.moved = false;
     bool epochSame = s.bodyEpoch == bodyEpoch_;
-    if (structureSame && placeSame && dimsSame && epochSame) return false;
+    if (placeSame && dimsSame && epochSame) return false;
     if (!structureSame || !epochSame) {
         h.body = c.attachedRigidbody();
         s.bodyEpoch = bodyEpoch_;
     }
-    if (!structureSame || !placeSame) {
-        s.self = linkOf(*own);
+    if (!structureSame) {
+        s.object = own;
         s.ancestors.clear();
-        for (const GameObject* g = own->parent(); g; g = g->parent()) s.ancestors.push_back(linkOf(*g));
+        for (const GameObject* g = own->parent(); g; g = g->parent()) s.ancestors.push_back(g);
     }
     std::copy(dims, dims + 6, s.dimensions);
     geometry_[slot] = c.shapeAt(c.transform().localToWorld());
@@ -211,37 +261,42 @@ bool PhysicsSystem::refresh(uint32_t slot) {
 
 void PhysicsSystem::sync() {
     dynamic_.clear();
-    movingCount_ = 0;
-    looseCount_ = 0;
-    // The walk is bound by fetching each shape's collider and object: ask for them a few
-    // shapes ahead so the fetches overlap.
-    constexpr uint32_t kAhead = 16;
-    for (uint32_t slot = 0; slot < shapes_.size(); ++slot) {
-        if (slot + kAhead < shapes_.size()) {
-            const Shape& later = shapes_[slot + kAhead];
-            __builtin_prefetch(later.collider);
-            if (const char* g = reinterpret_cast<const char*>(later.self.object))
-                for (size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(g + at);
-        }
-        if (!shapes_[slot].collider) continue;
+    // A body came or went: any shape may now move with another one, or none.
+    if (epochSeen_ != bodyEpoch_) {
+        epochSeen_ = bodyEpoch_;
+        for (uint32_t slot = 0; slot < shapes_.size(); ++slot) queue(slot);
+    }
+    // Moving shapes are looked at every step, the others when they changed.
+    for (uint32_t slot : moving_) queue(slot);
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        const uint32_t slot = queue_[i];
+        Shape& s = shapes_[slot];
+        if (!s.queued) continue;  // gone, or listed twice
+        s.queued = false;
         bool changed = refresh(slot);
+        // Read now, so that the next move of the object or one above it tells again.
+        (void)s.collider->transform().localToWorld();
         Hot& h = hot_[slot];
         if (changed) broad_.retire(slot);  // its filed copy, if any, is out of date
         if (h.body) {
-            ++movingCount_;
             h.gridGeneration = 0;
-            if (!h.trigger) h.body->solidStep_ = step_;
-            dynamic_.push_back(proxy(slot));
+            unplace(loose_, s.looseAt, false);
+            place(moving_, slot, s.movingAt);
         } else {
+            unplace(moving_, s.movingAt, true);
             if (changed) h.gridGeneration = 0;
-            if (h.gridGeneration == 0) {
-                ++looseCount_;
-                dynamic_.push_back(proxy(slot));
-            }
+            if (h.gridGeneration == 0) place(loose_, slot, s.looseAt);
         }
     }
+    queue_.clear();
+    for (uint32_t slot : moving_) {
+        Hot& h = hot_[slot];
+        if (!h.trigger) h.body->solidStep_ = step_;
+        dynamic_.push_back(proxy(slot));
+    }
+    for (uint32_t slot : loose_) dynamic_.push_back(proxy(slot));
     // Changed statics ride in the step grid until there are enough of them to refile all.
-    if (looseCount_ > 64 + broad_.staticCount() / 4) rebuildStatic();
+    if (loose_.size() > 64 + broad_.staticCount() / 4) rebuildStatic();
 }
 
 void PhysicsSystem::rebuildStatic() {
@@ -273,7 +328,8 @@ void PhysicsSystem::rebuildStatic() {
     ++staticRebuilds_;
     dynamic_.erase(std::remove_if(dynamic_.begin(), dynamic_.end(), [](const BroadPhase::Proxy& p) { return !p.moving; }),
                    dynamic_.end());
-    looseCount_ = 0;
+    for (uint32_t slot : loose_) shapes_[slot].looseAt = kNone;
+    loose_.clear();
 }
 
 void PhysicsSystem::findContacts() {

@@ -2,16 +2,16 @@
 // The contact pass of each physics step (after the step's FixedUpdate calls):
 //   1. non-kinematic bodies move along their velocity; bodies with solid shapes have their
 //      velocity measured;
-//   2. shapes are brought up to date: a shape whose object and ancestors kept their placement,
-//      parent and scale, and whose own centre and size stayed, costs a comparison, nothing more;
-//      static shapes that changed are taken out of the static grid until it is refiled;
+//   2. shapes are brought up to date: every moving shape, and the static ones whose placement
+//      changed (their transforms tell, see TransformWatcher) or that were told of with
+//      Collider::shapeChanged(); a static shape that stays where it is costs nothing. Static
+//      shapes that changed are taken out of the static grid until it is refiled;
 //   3. the broad phase finds candidate pairs, exact tests decide which touch, and the touching
 //      pairs are merged with the last step's (ContactPairs);
 //   4. pairs that stopped touching report their exits, then new pairs report their enters, each
 //      ordered by the two shapes' ids (the order in which they started taking part), first to
 //      the components of the older shape's object, then to the other's.
-// Every step walks all shapes once, in the order they took part, so the work grows linearly;
-// that walk, the grids and the pair list are laid out to be read in order.
+// So a step's work grows with the moving shapes and what changed, not with the still ones.
 // A contact reaches every component of an active object that is not being destroyed (enabled
 // or not, as trigger and collision messages usually do). Exits caused by a shape being
 // disabled, deactivated or destroyed are reported at that moment, to the sides that had been
@@ -32,7 +32,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 
-class PhysicsSystem : public System {
+class PhysicsSystem : public System, public TransformWatcher {
 public:
     PhysicsSystem();
     ~PhysicsSystem() override;
@@ -44,6 +44,9 @@ public:
     void removeCollider(Collider& c);
     void addBody(Rigidbody& b);
     void removeBody(Rigidbody& b);
+    // A shape's own centre, size or kind changed (Collider::shapeChanged()).
+    void shapeChanged(Collider& c);
+    void placementChanged(Transform& t) override;
 
     // Brings every shape's geometry up to date (queries call it).
     void sync();
@@ -53,18 +56,13 @@ public:
 
     // Introspection for tests and tools.
     size_t shapeCount() const { return shapes_.size() - free_.size(); }
-    size_t movingShapeCount() const { return movingCount_; }
+    size_t movingShapeCount() const { return moving_.size(); }
     size_t pairCount() const { return pairs_.size(); }
     size_t staticRebuilds() const { return staticRebuilds_; }
     bool touching(const Collider& a, const Collider& b) const;
 
 private:
-    struct Link {
-        const GameObject* object = nullptr;
-        Vec3 position{0, 0, 0};
-        Quat rotation{1, 0, 0, 0};
-        Vec3 scale{1, 1, 1};
-    };
+    static constexpr uint32_t kNone = ~0u;
     // What the pair search reads of every shape, kept apart from the rest for a compact scan.
     struct Hot {
         uint32_t id = 0;              // 0: the slot is free
@@ -74,13 +72,19 @@ private:
     };
     struct Shape {
         Collider* collider = nullptr;
-        Link self{};                  // its object as last seen...
-        std::vector<Link> ancestors;  // ...and the objects above it
+        const GameObject* object = nullptr;       // its object as last seen...
+        std::vector<const GameObject*> ancestors;  // ...and the objects above it
+        bool moved = true;                         // its transform told of a move since
         float dimensions[6] = {};     // the collider's own centre and size as last seen
         uint32_t bodyEpoch = 0;
         bool fresh = true;
+        bool queued = false;          // in queue_: looked at in the next step
+        uint32_t movingAt = kNone;    // place in moving_
+        uint32_t looseAt = kNone;     // place in loose_
+        uint32_t nextOnObject = kNone;  // the next shape of the same object
         std::vector<uint64_t> pairs;  // keys of the pairs it is in
     };
+
     enum class EventKind : uint8_t { Exit, Enter };
     // A contact to report. Step events name their shapes by slot (a shape that goes away frees
     // its slot, which the check sees); events of a shape going away hold handles instead.
@@ -101,9 +105,10 @@ private:
     static uint64_t pairKey(uint32_t idA, uint32_t idB) { return static_cast<uint64_t>(idA) << 32 | idB; }
     void moveBodies(float dt);
     bool refresh(uint32_t slot);
-    static bool samePlace(const GameObject& g, const Link& l);
-    static Link linkOf(const GameObject& g);
     void rebuildStatic();
+    void queue(uint32_t slot);
+    static void place(std::vector<uint32_t>& list, uint32_t slot, uint32_t& at);
+    void unplace(std::vector<uint32_t>& list, uint32_t& at, bool moving);
     void findContacts();
     BroadPhase::Proxy proxy(uint32_t slot) const;
     void touch(const BroadPhase::Proxy& a, const BroadPhase::Proxy& b);
@@ -116,6 +121,9 @@ private:
     std::vector<Hot> hot_;
     std::vector<WorldShape> geometry_;
     std::vector<uint32_t> free_;
+    std::vector<uint32_t> queue_;   // shapes to look at in the next step
+    std::vector<uint32_t> moving_;  // shapes with a body
+    std::vector<uint32_t> loose_;   // static shapes not in the static grid
     std::vector<Rigidbody*> bodies_;
     ContactPairs pairs_;
     std::vector<ContactPair> found_;
@@ -132,10 +140,9 @@ private:
     BroadPhase broad_;
     uint32_t nextId_ = 1;
     uint32_t bodyEpoch_ = 1;
+    uint32_t epochSeen_ = 1;  // body epoch of the last step
     uint32_t gridGeneration_ = 0;
     uint64_t step_ = 0;
-    size_t movingCount_ = 0;
-    size_t looseCount_ = 0;
     size_t staticRebuilds_ = 0;
 };
 

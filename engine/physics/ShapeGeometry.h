@@ -3,7 +3,7 @@
 // Overlap tests are strict: shapes that only touch do not overlap. Queries (rays, overlap
 // spheres) count touching as a hit.
 #include "engine/math/Math.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "engine/platform/Log.h"
-#include "engine/time/World.h"
 
 extern char** environ;
 
@@ -69,9 +69,18 @@ const std::string& App::contentDir() {
 void App::setContentDir(const std::string& path) { st().contentDir = path; }
 void App::setExecutablePath(const std::string& path) { st().exePath = path; }
 
-void App::quit() {
-    if (World::exists()) World::current().requestQuit();
+namespace {
+std::function<void()>& quitHandler() {
+    static std::function<void()> handler;
+    return handler;
 }
+}  // namespace
+
+void App::quit() {
+    if (quitHandler()) quitHandler()();
+}
+
+void App::setQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
 
 bool App::openURL(const std::string& url) {
     bool allowed = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("market://", 0) == 0;

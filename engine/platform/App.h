@@ -1,6 +1,7 @@
 #pragma once
 // What the game knows about the app it runs in: product name, version, the persistent data folder,
 // the development-build flag, the content folder, quitting and opening links.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -27,6 +28,8 @@ public:
 
     // Asks the world to quit at the end of the frame.
     static void quit();
+    // What quit() does; the running world sets it for its life.
+    static void setQuitHandler(std::function<void()> handler);
     // Hands an http, https or market link to the desktop opener (no shell). Refuses anything else.
     static bool openURL(const std::string& url);
     // Links handed to openURL so far (what a test sees instead of a browser).

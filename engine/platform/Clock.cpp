@@ -3,13 +3,14 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/time/World.h"
+#include <utility>
 
 namespace engine {
 namespace {
 bool g_fixed = false;
 int64_t g_startMs = 0;
 double g_startReal = 0;
+std::function<double()> g_runTime;
 
 int64_t daysFromCivil(int y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -39,15 +40,17 @@ bool Clock::startAt(const std::string& iso) {
     if (!parseIso(iso, ms)) return false;
     g_fixed = true;
     g_startMs = ms;
-    g_startReal = World::exists() ? World::current().time.realtimeSinceStartup : 0;
+    g_startReal = g_runTime ? g_runTime() : 0;
     return true;
 }
 
 void Clock::useSystemClock() { g_fixed = false; }
 
+void Clock::setRunTimeSource(std::function<double()> source) { g_runTime = std::move(source); }
+
 int64_t Clock::nowUtcMilliseconds() {
     if (g_fixed) {
-        double real = World::exists() ? World::current().time.realtimeSinceStartup : g_startReal;
+        double real = g_runTime ? g_runTime() : g_startReal;
         return g_startMs + static_cast<int64_t>((real - g_startReal) * 1000.0);
     }
     using namespace std::chrono;

@@ -4,7 +4,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/World.h"

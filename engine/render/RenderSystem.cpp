@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/NullRenderBackend.h"

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/content/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
-#include "engine/time/World.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -71,7 +70,7 @@ void GameObject::setActive(bool active) {
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene() != nullptr);
     ChangeScope changes;
     collectChanges(*this, parentActive, changes.lists.on, changes.lists.off);
-    if (World::exists()) World::current().objectsActivated(changes.lists.on, changes.lists.off);
+    if (SceneHost* host = SceneHost::current()) host->objectsActivated(changes.lists.on, changes.lists.off);
 }
 
 
@@ -93,9 +92,9 @@ int GameObject::siblingIndex() const {
 void GameObject::setSiblingIndex(int index) {
     auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
     if (&list == &children_) return;
-    int from = siblingIndex();
     int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
-    if (from == to) return;
+    if (list[to].get() == this) return;  // already there (a new last child made the last one)
+    int from = siblingIndex();
     auto self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
@@ -133,6 +132,7 @@ GameObject* GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     c->parent_ = this;
     c->scene_ = nullptr;
     children_.push_back(std::move(child));
+    c->transform_.changed();
     return c;
 }
 
@@ -151,6 +151,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
     }
     parent_ = nullptr;
     scene_ = nullptr;
+    transform_.changed();
     return self;
 }
 
@@ -163,7 +164,9 @@ void GameObject::attach(std::unique_ptr<GameObject> self, GameObject* parent, Sc
         else list.insert(list.begin() + index, std::move(self));
     } else if (scene) {
         scene->adopt(std::move(self), index);
+        return;  // told by the scene
     }
+    transform_.changed();
 }
 
 void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
@@ -173,7 +176,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     Quat rot = transform_.rotation();
     Vec3 scale = transform_.lossyScale();
     Scene* targetScene = newParent ? nullptr : scene();
-    if (!newParent && !targetScene && World::exists()) targetScene = World::current().scenes.activeScene();
+    if (!newParent && !targetScene && SceneHost::current()) targetScene = SceneHost::current()->activeScene();
     auto self = detach();
     if (!self) return;  // not owned by anything we know: a bare object is owned by its creator
     attach(std::move(self), newParent, targetScene);
@@ -188,7 +191,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     bool parentActive = newParent ? newParent->activeInHierarchy_ : (scene() != nullptr);
     ChangeScope changes;
     collectChanges(*this, parentActive, changes.lists.on, changes.lists.off);
-    if (World::exists()) World::current().objectsActivated(changes.lists.on, changes.lists.off);
+    if (SceneHost* host = SceneHost::current()) host->objectsActivated(changes.lists.on, changes.lists.off);
 }
 
 Component* GameObject::addComponent(std::unique_ptr<Component> component, uint8_t callbacks) {
@@ -196,7 +199,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component, uint8_
     c->owner_ = this;
     c->callbacks_ = callbacks;
     components_.push_back(std::move(component));
-    if (activeInHierarchy_ && World::exists()) World::current().componentAdded(*c);
+    if (activeInHierarchy_ && SceneHost::current()) SceneHost::current()->componentAdded(*c);
     return c;
 }
 
@@ -209,13 +212,10 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (owner_ && owner_->activeInHierarchy() && World::exists()) World::current().componentEnabledChanged(*this);
+    if (owner_ && owner_->activeInHierarchy() && SceneHost::current()) SceneHost::current()->componentEnabledChanged(*this);
 }
 
-const std::string& Component::typeName() const { return ComponentRegistry::nameOf(*this); }
-
-RoutineHandle Component::startRoutine(Routine routine) { return World::current().startRoutine(*this, std::move(routine)); }
-void Component::stopRoutine(const RoutineHandle& h) { World::current().stopRoutine(h); }
-void Component::stopAllRoutines() { World::current().stopRoutines(*this); }
+// typeName() is defined with the component registry (content/), the routine calls with the
+// routines (time/): both stand on the objects.
 
 }  // namespace engine

@@ -15,6 +15,7 @@ GameObject* Scene::adopt(std::unique_ptr<GameObject> root, int index) {
     GameObject* g = root.get();
     g->parent_ = nullptr;
     g->scene_ = this;
+    g->transform_.changed();
     if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(std::move(root));
     else roots_.insert(roots_.begin() + index, std::move(root));
     return g;

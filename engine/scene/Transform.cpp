@@ -15,9 +15,21 @@ Mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::localToWorld() const {
+void Transform::keepWorld() const {
     Transform* p = parent();
-    return p ? p->localToWorld() * localMatrix() : localMatrix();
+    world_ = p ? p->localToWorld() * localMatrix() : localMatrix();
+    worldKept_ = true;
+}
+
+void Transform::changedBelow() {
+    // A kept matrix implies kept matrices all the way up, and a dropped one dropped ones all the
+    // way down: the walk stops at a child already out of date, whose watchers were told then.
+    worldKept_ = false;
+    if (watcher_) watcher_->placementChanged(*this);
+    for (int i = 0; i < owner_.childCount(); ++i) {
+        Transform& c = owner_.child(i)->transform();
+        if (c.worldKept_) c.changedBelow();
+    }
 }
 
 Vec3 Transform::position() const {
@@ -28,6 +40,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& world) {
     Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    changed();
 }
 
 Quat Transform::rotation() const {
@@ -38,6 +51,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(const Quat& world) {
     Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    changed();
 }
 
 Vec3 Transform::lossyScale() const {

@@ -1,10 +1,26 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its parent.
+// The world matrix is kept once computed and recomputed only after this object or one above it
+// moved or changed parents. A watcher (the physics, for objects carrying contact shapes) hears
+// of every such change: the moment the kept matrix goes out of date.
+#include <cstdint>
+
 #include "engine/math/Math.h"
 
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Told when a watched transform's world placement may have changed (its own placement, one of
+// its ancestors' or its parent did). Told once until the placement is read again.
+class TransformWatcher {
+public:
+    virtual void placementChanged(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -14,13 +30,25 @@ public:
     Transform* parent() const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        changed();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        changed();
+    }
     Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
-    void setLocalEulerAngles(const Vec3& e) { localRotation_ = math::fromEuler(e); }
+    void setLocalEulerAngles(const Vec3& e) {
+        localRotation_ = math::fromEuler(e);
+        changed();
+    }
 
     Vec3 position() const;
     void setPosition(const Vec3& world);
@@ -36,7 +64,10 @@ public:
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
     Mat4 localMatrix() const;
-    Mat4 localToWorld() const;
+    const Mat4& localToWorld() const {
+        if (!worldKept_) keepWorld();
+        return world_;
+    }
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     Vec3 transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
     Vec3 inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
@@ -47,8 +78,28 @@ public:
     void rotate(const Vec3& eulerDegrees) { setLocalRotation(localRotation_ * math::fromEuler(eulerDegrees)); }
     void lookAt(const Vec3& worldTarget, const Vec3& up = Vec3(0, 1, 0));
 
+    // The world placement of this object and everything below it changed (it moved, or its
+    // parent did): kept matrices are dropped and watchers told.
+    void changed() {
+        if (worldKept_ || watcher_) changedBelow();
+    }
+    TransformWatcher* watcher() const { return watcher_; }
+    // `index` is the watcher's own note of what it watches here.
+    void setWatcher(TransformWatcher* w, uint32_t index = 0) {
+        watcher_ = w;
+        watchIndex_ = index;
+    }
+    uint32_t watchIndex() const { return watchIndex_; }
+
 private:
+    void keepWorld() const;
+    void changedBelow();
+
     GameObject& owner_;
+    TransformWatcher* watcher_ = nullptr;
+    uint32_t watchIndex_ = 0;
+    mutable Mat4 world_{1.0f};
+    mutable bool worldKept_ = false;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

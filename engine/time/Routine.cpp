@@ -66,4 +66,9 @@ detail::WaitAwaiter WaitFor(const RoutineHandle& other) {
     return a;
 }
 
+// A component's routines run in the world.
+RoutineHandle Component::startRoutine(Routine routine) { return World::current().startRoutine(*this, std::move(routine)); }
+void Component::stopRoutine(const RoutineHandle& h) { World::current().stopRoutine(h); }
+void Component::stopAllRoutines() { World::current().stopRoutines(*this); }
+
 }  // namespace engine

@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/content/ReactionList.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -14,6 +17,21 @@ World* g_current = nullptr;
 void flatten(GameObject& root, std::vector<GameObject*>& out) {
     root.forEachInHierarchy([&](GameObject& g) { out.push_back(&g); });
 }
+
+// Reaction-list operations that need the running world.
+const bool worldOperations = [] {
+    // A copy of the target beside it (same parent and placement), switched on: scenes keep an
+    // inactive original and hand out copies.
+    ReactionList::define("Instantiate", [](GameObject& g, const Json&) {
+        if (GameObject* copy = World::current().instantiate(g, g.parent())) copy->setActive(true);
+    });
+    // Replaces the running scenes by the one named in the first argument.
+    ReactionList::define("LoadScene", [](GameObject&, const Json& a) {
+        if (!a.empty() && a[0].is_string()) World::current().scenes.loadScene(a[0].get<std::string>());
+        else Log::warning("[ReactionList] LoadScene needs a scene name");
+    });
+    return true;
+}();
 }  // namespace
 
 World::World() {
@@ -22,6 +40,10 @@ World::World() {
         std::abort();
     }
     g_current = this;
+    setCurrent(this);
+    Input::use(&input);
+    Clock::setRunTimeSource([this] { return time.realtimeSinceStartup; });
+    App::setQuitHandler([this] { requestQuit(); });
 }
 
 World::~World() {
@@ -33,6 +55,10 @@ World::~World() {
     systems_.clear();
     systemsByType_.clear();
     ContentLoader::clearTemplates();
+    App::setQuitHandler(nullptr);
+    Clock::setRunTimeSource(nullptr);
+    Input::use(nullptr);
+    setCurrent(nullptr);
     g_current = nullptr;
 }
 

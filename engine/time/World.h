@@ -14,7 +14,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneHost.h"
+#include "engine/time/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 
@@ -34,7 +35,7 @@ public:
     virtual void objectDestroyed(GameObject&) {}
 };
 
-class World {
+class World : public SceneHost {
 public:
     World();
     ~World();
@@ -88,9 +89,10 @@ public:
     size_t runningRoutines() const { return routines_.size(); }
 
     // Called by scene objects and components (activation bookkeeping).
-    void componentAdded(Component& c);
-    void componentEnabledChanged(Component& c);
-    void objectsActivated(std::vector<GameObject*>& turnedOn, std::vector<GameObject*>& turnedOff);
+    void componentAdded(Component& c) override;
+    void componentEnabledChanged(Component& c) override;
+    void objectsActivated(std::vector<GameObject*>& turnedOn, std::vector<GameObject*>& turnedOff) override;
+    Scene* activeScene() override { return scenes.activeScene(); }
     // Runs the creation and enabling steps of every component in these hierarchies that is due.
     void runCreation(const std::vector<GameObject*>& roots);
     void deleteNow(GameObject& obj);

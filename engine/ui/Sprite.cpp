@@ -101,6 +101,23 @@ SpritePtr Sprite::load(const std::string& path) {
     });
 }
 
+SpritePtr Sprite::load(const std::string& path, Vec4 border) {
+    SpritePtr plain = load(path);
+    if (!plain || border == Vec4(0)) return plain;
+    // Held so that opposite borders never overlap.
+    float w = static_cast<float>(plain->width), h = static_cast<float>(plain->height);
+    border = glm::max(border, Vec4(0));
+    if (border.x + border.z > w) border.x = border.z = w * 0.5f;
+    if (border.y + border.w > h) border.y = border.w = h * 0.5f;
+    std::string key = "file:" + plain->name + "#" + std::to_string(border.x) + "," + std::to_string(border.y) + "," +
+                      std::to_string(border.z) + "," + std::to_string(border.w);
+    return cached(key, [&] {
+        SpritePtr s = fromPixels(plain->name, plain->width, plain->height, plain->pixels);
+        s->border = border;
+        return s;
+    });
+}
+
 SpritePtr Sprite::solid() {
     return cached("shape:solid", [] { return fromPixels("solid", 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)); });
 }
@@ -157,8 +174,22 @@ void FieldTraits<SpritePtr>::read(const Json& j, SpritePtr& v, Fields& f, const 
         if (!v) ctx.fail(name, "cannot load sprite \"" + j.get<std::string>() + "\"");
         return;
     }
+    if (j.is_object() && j.contains("file")) {
+        if (!j["file"].is_string()) ctx.fail(name, "expected a file path for \"file\"");
+        Vec4 border{0};
+        if (j.contains("border")) {
+            const Json& b = j["border"];
+            if (b.is_number()) border = Vec4(b.get<float>());
+            else if (b.is_array() && b.size() == 4 && b[0].is_number() && b[1].is_number() && b[2].is_number() && b[3].is_number())
+                border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+            else ctx.fail(name, "expected \"border\": N or [left, bottom, right, top]");
+        }
+        v = Sprite::load(j["file"].get<std::string>(), border);
+        if (!v) ctx.fail(name, "cannot load sprite \"" + j["file"].get<std::string>() + "\"");
+        return;
+    }
     if (!j.is_object() || !j.contains("shape") || !j["shape"].is_string())
-        ctx.fail(name, "expected a sprite path or {\"shape\": ...}, got " + Fields::describe(j));
+        ctx.fail(name, "expected a sprite path, {\"file\": ...} or {\"shape\": ...}, got " + Fields::describe(j));
     std::string kind = j["shape"].get<std::string>();
     int w = 64, h = 64;
     if (j.contains("size")) {

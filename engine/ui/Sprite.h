@@ -4,7 +4,9 @@
 // with smooth edges, tinted by the image colour) for a clean flat look. Both kinds are cached, so
 // asking twice gives the same sprite. Treat sprites as read-only once made.
 //
-// In content a sprite field is a file path ("ui/coin.png") or a shape:
+// In content a sprite field is a file path ("ui/coin.png"), a file with the borders a sliced image
+// keeps unstretched, in pixels ({"file": "ui/round.png", "border": 24} or [left, bottom, right, top]),
+// or a shape:
 //   {"shape": "roundedRect", "size": [96, 96], "radius": 24}
 //   {"shape": "circle", "size": [64, 64]}   {"shape": "ring", "size": [64, 64], "thickness": 8}
 //   {"shape": "solid"}
@@ -31,6 +33,8 @@ public:
 
     // A PNG under the content folder; none (and an error in the log) when it cannot be read.
     static std::shared_ptr<Sprite> load(const std::string& path);
+    // The same picture with these borders (left, bottom, right, top, in pixels; held to the picture).
+    static std::shared_ptr<Sprite> load(const std::string& path, Vec4 border);
     // A sprite of the given pixels (not cached).
     static std::shared_ptr<Sprite> fromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba);
 

@@ -2,7 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
-#include "engine/platform/Localize.h"
+#include "engine/services/Localize.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {

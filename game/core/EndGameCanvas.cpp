@@ -7,6 +7,8 @@
 #include "game/core/GameConstants.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelCompleteHandler.h"
+#include "game/core/LevelScreen.h"
+#include "game/runner/RootController.h"
 
 namespace game {
 
@@ -56,6 +58,11 @@ void EndGameCanvas::onLevelCompleted(EventParam&) {
     if (!h) return;
     h->Hide();
     GameController* controller = engine::World::current().findObjectOfType<GameController>(true);
+    // What the level came to, read as it completes (the level is replaced when the next starts).
+    engine::GameObject* played = controller ? controller->currentLevelScreen.get() : nullptr;
+    const RootController* runner = played ? played->getComponentInChildren<RootController>() : nullptr;
+    const LevelScreen* screen = played ? played->getComponent<LevelScreen>() : nullptr;
+    h->ShowResult(runner ? runner->GirlCount : 0, !runner || runner->softFail, screen ? screen->coinsEarned : 0);
     const int group = std::max(1, levelsPerGroup);
     const int level = controller ? std::max(0, controller->currentLevel) : 0;
     stopRoutine(pendingReveal_);

@@ -4,17 +4,22 @@
 #include "engine/anim/Tween.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
-#include "engine/platform/AnalyticsSdk.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/PublisherSdk.h"
+#include "engine/services/AnalyticsSdk.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/PublisherSdk.h"
 #include "engine/time/Time.h"
 #include "engine/time/World.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
+#include "game/core/LevelScreen.h"
+#include "game/runner/Feedback.h"
+#include "game/runner/InputManager.h"
 #include "game/services/Logger.h"
+#include "game/services/SoundManager.h"
 #include "game/services/Utils.h"
+#include "game/ui/screens/ScreenManager.h"
+#include "game/ui/tutorial/TutorialManager.h"
 
 namespace game {
 
@@ -22,6 +27,14 @@ FD_COMPONENT(GameController);
 
 namespace {
 constexpr const char* kTag = "GameController";
+
+bool pointerClicked() {
+    InputManager* input = InputManager::InstanceIfExists();
+    return input && input->isPointerClick();
+}
+
+// The sliding feedback panel on a banner object (none when the object or its panel is missing).
+Feedback* feedbackOn(engine::GameObject* panel) { return panel ? panel->getComponent<Feedback>() : nullptr; }
 }
 
 void GameController::visit(engine::Fields& f) {
@@ -63,10 +76,10 @@ void GameController::OnEnable() {
     EventManager::StartListening(GameConstants::LEVEL_EVENTS::LEVEL_FAILED, this, &GameController::onLevelFailed);
     EventManager::StartListening(GameConstants::MENU_EVENTS::ACTION_MENU_CLICKED, this, &GameController::onActionMenuClicked);
     engine::Ref<GameController> self(this);
-    Links::call(Links::SubscribeSwitchingScreens, static_cast<const void*>(this),
-                [self](const std::string& from, const std::string& to) {
-                    if (GameController* c = self.get()) c->OnSwitchingScreens(from, to);
-                });
+    if (ScreenManager* screens = ScreenManager::InstanceIfExists())
+        screens->SubscribeSwitchingScreens(this, [self](const std::string& from, const std::string& to) {
+            if (GameController* c = self.get()) c->OnSwitchingScreens(from, to);
+        });
 }
 
 void GameController::OnDisable() {
@@ -74,7 +87,7 @@ void GameController::OnDisable() {
     EventManager::StopListening(GameConstants::LEVEL_EVENTS::LEVEL_COMPLETED, this, &GameController::onLevelCompleted);
     EventManager::StopListening(GameConstants::LEVEL_EVENTS::LEVEL_FAILED, this, &GameController::onLevelFailed);
     EventManager::StopListening(GameConstants::MENU_EVENTS::ACTION_MENU_CLICKED, this, &GameController::onActionMenuClicked);
-    Links::call(Links::UnsubscribeSwitchingScreens, static_cast<const void*>(this));
+    if (ScreenManager* screens = ScreenManager::InstanceIfExists()) screens->UnsubscribeSwitchingScreens(this);
 }
 
 void GameController::Start() {
@@ -123,8 +136,7 @@ void GameController::buildLevel(int levelIndex) {
                                                              engine::Quat(1, 0, 0, 0), levelContainer.get());
 
     const std::string number = std::to_string(currentLevel + 1);
-    if (engine::GameObject* banner = levelSuccessFeedback.get())
-        Links::call(Links::FeedbackSetText, *banner, "LEVEL " + number + " COMPLETED");
+    if (Feedback* banner = feedbackOn(levelSuccessFeedback.get())) banner->setText("LEVEL " + number + " COMPLETED");
     if (engine::Text* label = txtLevel.get()) label->setText("LEVEL " + number);
 
     EventManager::TriggerEvent(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, EventParam());
@@ -137,7 +149,7 @@ void GameController::clearScreen(std::function<void()> callback) {
     if (engine::Button* b = btnNextLevel.get()) show(b->gameObject(), false);
     if (engine::Button* b = btnRetry.get()) show(b->gameObject(), false);
     for (engine::GameObject* panel : {levelSuccessFeedback.get(), levelSuccessTextFeedback.get(), levelFailFeedback.get()})
-        if (panel) Links::call(Links::FeedbackHide, *panel, std::function<void()>());
+        if (Feedback* f = feedbackOn(panel)) f->Hide({});
     for (auto& effect : successEffectArray)
         if (EffectPlayer* e = effect.get()) e->Stop();
     for (auto& effect : conffettiEffectArray)
@@ -154,7 +166,8 @@ void GameController::clearScreen(std::function<void()> callback) {
 
 bool GameController::isLevelCompleted() const {
     engine::GameObject* level = currentLevelScreen.get();
-    return level && Links::ask(false, Links::LevelIsEnded, *level);
+    const LevelScreen* screen = level ? level->getComponent<LevelScreen>() : nullptr;
+    return screen && screen->isEnded;
 }
 
 // ---------------------------------------------------------------- level end
@@ -166,10 +179,10 @@ void GameController::onLevelCompleted(EventParam&) {
     engine::AnalyticsSdk::progression(engine::ProgressionStatus::Complete, levelName(currentLevel));
     engine::Haptics::play(engine::HapticType::Success);
     show(tutorialContainer.get(), false);
-    Links::call(Links::SetGameplayCompleted, true);
+    if (TutorialManager* tutorials = TutorialManager::InstanceIfExists()) tutorials->gameplayCompleted = true;
     GameManager* manager = GameManager::Instance();
     if (manager) manager->LevelCompleted(currentLevel);
-    Links::call(Links::PlaySound, std::string("level_completed"));
+    if (SoundManager* sound = SoundManager::InstanceIfExists()) sound->Play("level_completed");
     if (engine::Button* next = btnNextLevel.get()) show(next->gameObject(), true);
 
     if (manager && manager->videoMode) {
@@ -190,13 +203,13 @@ void GameController::onLevelCompleted(EventParam&) {
 
 void GameController::PlaySuccessEffects(std::function<void()> completionHandler) {
     if (engine::Text* label = txtLevel.get()) show(label->gameObject(), false);
-    if (engine::GameObject* banner = levelSuccessFeedback.get()) Links::call(Links::FeedbackShow, *banner);
-    if (engine::GameObject* praise = levelSuccessTextFeedback.get()) {
+    if (Feedback* banner = feedbackOn(levelSuccessFeedback.get())) banner->Show();
+    if (Feedback* praise = feedbackOn(levelSuccessTextFeedback.get())) {
         if (!congratTextsArray.empty()) {
             const int pick = Utils::RandomNumber(0, static_cast<int>(congratTextsArray.size()));
-            Links::call(Links::FeedbackSetText, *praise, congratTextsArray[static_cast<size_t>(pick)] + "!");
+            praise->setText(congratTextsArray[static_cast<size_t>(pick)] + "!");
         }
-        Links::call(Links::FeedbackShow, *praise);
+        praise->Show();
     }
     ExecuteAfterTime(0.2f, [this, completionHandler = std::move(completionHandler)] {
         for (auto& effect : successEffectArray)
@@ -210,7 +223,7 @@ void GameController::onLevelFailed(EventParam&) {
     engine::AnalyticsSdk::progression(engine::ProgressionStatus::Fail, levelName(currentLevel));
     GameManager* manager = GameManager::Instance();
     if (!(manager && manager->videoMode)) {
-        if (engine::GameObject* banner = levelFailFeedback.get()) Links::call(Links::FeedbackShow, *banner);
+        if (Feedback* banner = feedbackOn(levelFailFeedback.get())) banner->Show();
         if (engine::Text* label = txtLevel.get()) show(label->gameObject(), false);
     }
     ExecuteAfterTime(1.0f, [this] {
@@ -267,7 +280,7 @@ void GameController::hideActionMenu() {
 }
 
 void GameController::Update() {
-    if ((currentLevel == 0 || currentLevel == 1) && !animFeedback && Links::ask(false, Links::IsPointerClick)) {
+    if ((currentLevel == 0 || currentLevel == 1) && !animFeedback && pointerClicked()) {
         startRoutine(StartFeedback());
         animFeedback = true;
     }

@@ -6,14 +6,18 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "game/core/GameController.h"
-#include "game/core/Links.h"
 #include "game/persistence/RecordReader.h"
 #include "game/persistence/SaveManager.h"
+#include "game/economy/CoinAnimationManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/MobileAdsManager.h"
 #include "game/services/InvokeOnMainThread.h"
 #include "game/services/Logger.h"
 #include "game/services/Utilities.h"
+#include "game/ui/animation/UIAnimation.h"
+#include "game/ui/screens/ScreenManager.h"
 
 namespace game {
 
@@ -42,7 +46,7 @@ void GameManager::Awake() {
     InvokeOnMainThread::CreateInstance();
     if (SaveManager* store = SaveManager::Instance()) store->Register(*this);
     Initialize();
-    Links::call(Links::SetCoinsText, NumCoins);
+    if (auto* counter = CoinAnimationManager::InstanceIfExists()) counter->SetCoinsText(NumCoins);
     startRoutine(startFirstLevel());
 }
 
@@ -66,12 +70,14 @@ void GameManager::Initialize() {
 
     // The ad service keeps these handlers; they must not outlive this manager.
     engine::Ref<GameManager> self(this);
-    Links::call(Links::SubscribeInterstitialAdShowing, [self] {
-        if (GameManager* m = self.get()) m->onInterstitialAdShowing();
-    });
-    Links::call(Links::SubscribeInterstitialAdShown, [self] {
-        if (GameManager* m = self.get()) m->onInterstitialAdShown();
-    });
+    if (MobileAdsManager* ads = MobileAdsManager::InstanceIfExists()) {
+        ads->OnInterstitialAdShowing.add([self] {
+            if (GameManager* m = self.get()) m->onInterstitialAdShowing();
+        });
+        ads->OnInterstitialAdShown.add([self] {
+            if (GameManager* m = self.get()) m->onInterstitialAdShown();
+        });
+    }
 
     if (engine::App::isDevelopmentBuild()) {
         if (startOnLevel > 0) LastCompletedLevel = startOnLevel - 1;
@@ -81,7 +87,7 @@ void GameManager::Initialize() {
 
 void GameManager::onInterstitialAdShowing() {
     if (auto* intercept = adShowingIntercept.get()) intercept->setActive(true);
-    Links::call(Links::PlayOpacity, *gameObject(), 0.0f, 1.0f, 0.2f);
+    UIAnimation::Alpha(*gameObject(), 0.0f, 1.0f, 0.2f)->Play();
 }
 
 void GameManager::onInterstitialAdShown() {
@@ -120,7 +126,7 @@ void GameManager::StartLevel(int levelIndex) {
     else Logger::LogError(LogTag, "No game controller is set; cannot build level " + std::to_string(levelIndex));
     GameIsRunning = true;
     if (NumLevelsTillNextAd > -kMaxLevelProgress) NumLevelsTillNextAd -= 1;  // saturates, never wraps
-    Links::call(Links::sendLevelStartEvent, levelIndex);
+    AnalyticsManager::sendLevelStartEvent(levelIndex);
 }
 
 bool GameManager::LevelCompleted(int levelNumber) {
@@ -148,17 +154,20 @@ int addClamped(int a, int b) {
 }  // namespace
 
 void GameManager::AddCoins(int amount, bool setCoinText, const std::string& source) {
-    if (amount < 0) Links::call(Links::sendSpentCoinEvent, source, amount == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -amount);
-    else Links::call(Links::sendEarnCoinEvent, amount);
+    if (amount < 0) AnalyticsManager::sendSpentCoinEvent(source, amount == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -amount);
+    else AnalyticsManager::sendEarnCoinEvent(amount);
     NumCoins = addClamped(NumCoins, amount);
     if (SaveManager* store = SaveManager::Instance()) store->Save();
-    if (setCoinText) Links::call(Links::SetCoinsText, NumCoins);
+    if (auto* counter = CoinAnimationManager::InstanceIfExists(); counter && setCoinText) counter->SetCoinsText(NumCoins);
 }
 
 void GameManager::AddCoinsAnimate(int amount, engine::GameObject* fromRect, float startDelay, std::function<void()> task) {
-    Links::call(Links::AnimateCoins, NumCoins, addClamped(NumCoins, amount), fromRect, 100.0f, startDelay, std::move(task));
+    if (auto* counter = CoinAnimationManager::InstanceIfExists()) {
+        engine::RectTransform* from = fromRect ? fromRect->getComponent<engine::RectTransform>() : nullptr;
+        counter->AnimateCoins(NumCoins, addClamped(NumCoins, amount), from, 100.0f, startDelay, std::move(task));
+    }
     NumCoins = addClamped(NumCoins, amount);
-    Links::call(Links::sendEarnCoinEvent, amount);
+    AnalyticsManager::sendEarnCoinEvent(amount);
 }
 
 bool GameManager::TryShowInterstitialAd(std::function<void()> onAdFinished) {
@@ -167,7 +176,8 @@ bool GameManager::TryShowInterstitialAd(std::function<void()> onAdFinished) {
     auto finished = [onAdFinished = std::move(onAdFinished)] {
         if (onAdFinished) onAdFinished();
     };
-    if (!Links::ask(false, Links::ShowInterstitialAd, finished)) return false;
+    MobileAdsManager* ads = MobileAdsManager::InstanceIfExists();
+    if (!ads || !ads->ShowInterstitialAd(finished)) return false;
     NumLevelsTillNextAd = minLevelsTillNextAd;
     NextAdAt = Utilities::SystemTimeInMilliseconds() + timeBetweenAds * 1000.0;
     return true;
@@ -181,7 +191,7 @@ void GameManager::changeLanguage(const std::string& language) {
         if (!engine::Localization::chooseLanguage(language))
             Logger::LogWarning(LogTag, "Unknown language " + language + "; keeping " + engine::Localization::currentLanguage());
         m->Initialize();
-        Links::call(Links::initializeScreens);
+        if (ScreenManager* screens = ScreenManager::InstanceIfExists()) screens->initializeScreens();
     };
     if (SaveManager* store = SaveManager::Instance()) store->Save(afterSave);
     else afterSave();

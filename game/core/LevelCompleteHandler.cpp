@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/platform/App.h"
+#include "engine/services/Localization.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/time/World.h"
@@ -29,6 +30,9 @@ void LevelCompleteHandler::visit(engine::Fields& f) {
     f("coinContainer", coinContainer);
     f("coinMarker", coinMarker);
     f("coinAmountText", coinAmountText);
+    f("resultText", resultText);
+    f("judgesText", judgesText);
+    f("coinsText", coinsText);
     f("fadeInAnimDuration", fadeInAnimDuration);
     f("progressBarAnimDuration", progressBarAnimDuration);
     f("btnNextLevel", btnNextLevel);
@@ -118,6 +122,24 @@ engine::Routine LevelCompleteHandler::AnimateLevelComplete(int numCompleted, int
                   manager ? manager->LastCompletedLevel : -1, showUpdate, showRemoveAds);
     show(btnUpdate.get(), showUpdate);
     show(btnRemoveAds.get(), showRemoveAds);
+}
+
+namespace {
+std::string withValue(const std::string& term, const std::string& name, int value) {
+    std::string text = engine::Localization::getTranslation(term);
+    const std::string slot = "{" + name + "}";
+    if (const size_t at = text.find(slot); at != std::string::npos) text.replace(at, slot.size(), std::to_string(value));
+    return text;
+}
+}  // namespace
+
+void LevelCompleteHandler::ShowResult(int judges, bool softFail, int coins) {
+    if (engine::Text* t = resultText.get()) {
+        t->setText(engine::Localization::getTranslation(softFail ? "result_soft_fail" : "result_success"));
+        t->color = softFail ? engine::Color(1.0f, 0.62f, 0.35f, 1) : engine::Color(1.0f, 0.85f, 0.25f, 1);
+    }
+    if (engine::Text* t = judgesText.get()) t->setText(withValue("result_judges", "JUDGES", judges));
+    if (engine::Text* t = coinsText.get()) t->setText(withValue("result_coins", "COINS", coins));
 }
 
 void LevelCompleteHandler::onRemoveAdsClicked() {

@@ -1,6 +1,7 @@
 #pragma once
-// The level-complete panel: fades in, fills the reward bar from (n - 1) / total to n / total, then
-// offers the next-level button and, by the game's state, the update button (the app's store page)
+// The level-complete panel: shows what the level came to (success or soft fail, the judges dressed
+// out of the twelve needed, the coins earned), fades in, fills the reward bar from
+// (n - 1) / total to n / total, then offers the next-level button and, by the game's state, the update button (the app's store page)
 // or the remove-ads button (the store popup).
 #include <string>
 
@@ -23,6 +24,10 @@ public:
     engine::Ref<engine::GameObject> coinContainer;
     engine::Ref<engine::RectTransform> coinMarker;
     engine::Ref<engine::Text> coinAmountText;
+    // The level's result: the verdict, "judges dressed J/12" and "coins earned N".
+    engine::Ref<engine::Text> resultText;
+    engine::Ref<engine::Text> judgesText;
+    engine::Ref<engine::Text> coinsText;
     float fadeInAnimDuration = 0.3f;
     float progressBarAnimDuration = 0.6f;
     // Unset: the level controller's next-level button.
@@ -36,6 +41,8 @@ public:
     engine::Routine AnimateIn();
     engine::Routine AnimateLevelComplete(int numCompleted, int total);
     void ShowLevelComplete(int completedLevelNumber, bool nextLevelCompleted) {}
+    // Fills the result texts in the current language.
+    void ShowResult(int judges, bool softFail, int coins);
     void onUpdateButtonClicked();
     void onRemoveAdsClicked();
     // Which of the update and remove-ads buttons the end of the reveal shows.

@@ -9,23 +9,12 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/MainCamera.h"
 
 namespace game {
 
 FD_COMPONENT(LevelScreen);
-
-namespace {
-const bool linked = [] {
-    Links::LevelIsEnded = [](engine::GameObject& level) {
-        LevelScreen* screen = level.getComponent<LevelScreen>();
-        return screen && screen->isEnded;
-    };
-    return true;
-}();
-}  // namespace
 
 void LevelScreen::visit(engine::Fields& f) {
     f("coins", coins);

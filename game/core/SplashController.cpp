@@ -5,9 +5,9 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "engine/platform/Log.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/time/SceneManager.h"
 #include "engine/time/World.h"
 
 namespace game {
@@ -50,6 +50,7 @@ engine::Routine SplashController::LoadMyLevel(std::string levelName) {
         if (engine::Slider* bar = progressSlider.get(); bar && progress > bar->value()) bar->setValue(progress);
         co_await engine::NextFrame();
     }
+    if (async->failed) co_return;  // logged by the scene manager; the run ends on it
     engine::Log::info("<Loading Complete : " + levelName + " : 100>");
 }
 

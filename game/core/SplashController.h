@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/LocalizationParameterProvider.h"
+#include "engine/services/LocalizationParameterProvider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"

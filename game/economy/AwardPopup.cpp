@@ -3,7 +3,7 @@
 #include <any>
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {

@@ -7,7 +7,6 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Random.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
 #include "game/services/Logger.h"
 #include "game/services/SoundManager.h"
 
@@ -19,21 +18,6 @@ namespace {
 void playSound(const std::string& id, float delay) {
     if (SoundManager* sounds = SoundManager::InstanceIfExists()) sounds->Play(id, false, delay);
 }
-
-// The counter is reached through these slots by the game core, whatever order the scene makes
-// the managers in.
-const bool linked = [] {
-    Links::SetCoinsText = [](int coins) {
-        if (auto* m = CoinAnimationManager::InstanceIfExists()) m->SetCoinsText(coins);
-    };
-    Links::AnimateCoins = [](int from, int to, engine::GameObject* fromRect, float explodeForce, float startDelay, std::function<void()> task) {
-        auto* m = CoinAnimationManager::InstanceIfExists();
-        if (!m) return;
-        engine::RectTransform* rect = fromRect ? fromRect->getComponent<engine::RectTransform>() : nullptr;
-        m->AnimateCoins(from, to, rect, explodeForce, startDelay, std::move(task));
-    };
-    return true;
-}();
 }  // namespace
 
 void CoinAnimationManager::visit(engine::Fields& f) {
@@ -52,7 +36,6 @@ void CoinAnimationManager::visit(engine::Fields& f) {
 
 void CoinAnimationManager::Awake() {
     if (!registerInstance()) return;
-    (void)linked;
     amountPerCoin = std::max(amountPerCoin, 1);
     engine::RectTransform* coin = coinTemplate.get();
     if (!coin) {

@@ -5,9 +5,9 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/MobileAdsManager.h"
 
 namespace game {
 
@@ -49,7 +49,8 @@ void ExtraCoinsPopup::OnShowing(const std::optional<PopupData>& inData) {
 }
 
 void ExtraCoinsPopup::showVideoOffer() {
-    const bool available = Links::ask(false, Links::IsRewardAdLoaded);
+    const MobileAdsManager* ads = MobileAdsManager::InstanceIfExists();
+    const bool available = ads && ads->RewardAdState() == AdState::Loaded;
     if (engine::Button* b = btnWatchVideo.get()) b->gameObject()->setActive(available);
     if (engine::Text* t = txtNoVideo.get()) t->gameObject()->setActive(!available);
 }
@@ -70,12 +71,12 @@ void ExtraCoinsPopup::onWatchVideoClicked() {
     auto closed = [self] {
         if (ExtraCoinsPopup* p = self.get()) p->OnRewardAdClosed();
     };
-    auto granted = [self] {
+    auto granted = [self](const std::string&, double) {
         if (ExtraCoinsPopup* p = self.get()) p->OnRewardAdGranted();
     };
-    // An unanswered request must not leave the player waiting: no ad service is a refusal.
-    if (Links::ShowRewardAd) Links::ShowRewardAd(closed, granted);
-    else closed();
+    // An unanswered request must not leave the player waiting: a refused video closes the offer.
+    MobileAdsManager* ads = MobileAdsManager::InstanceIfExists();
+    if (!ads || !ads->ShowRewardAd(closed, granted)) closed();
     AnalyticsManager::sendEvent(std::string("rewarded_button_clicked"), std::string("referrer_name"),
                 std::string("extra_coins_popup"));
 }

@@ -2,7 +2,6 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/core/GameConstants.h"
-#include "game/core/Links.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/services/AnalyticsManager.h"
 

@@ -3,9 +3,9 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
-#include "game/core/Links.h"
 #include "game/services/Logger.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/MobileAdsManager.h"
 
 namespace game {
 
@@ -27,11 +27,13 @@ void RewardAdButton::Awake() {
         b->onClick.addListener([self] {
             if (RewardAdButton* r = self.get()) r->OnClick();
         });
-    Links::call(Links::SubscribeRewardAdLoaded, [self] {
-        if (RewardAdButton* r = self.get()) r->OnRewardAdLoaded();
-    });
+    MobileAdsManager* ads = MobileAdsManager::InstanceIfExists();
+    if (ads)
+        ads->OnRewardAdLoaded.add([self] {
+            if (RewardAdButton* r = self.get()) r->OnRewardAdLoaded();
+        });
     // Nothing to offer until a video is there.
-    adLoaded = Links::ask(false, Links::IsRewardAdLoaded);
+    adLoaded = ads && ads->RewardAdState() == AdState::Loaded;
     if (!adLoaded && !testMode) gameObject()->setActive(false);
 }
 
@@ -47,13 +49,14 @@ void RewardAdButton::OnClick() {
         OnRewardAdGranted();
         return;
     }
-    if (Links::ask(false, Links::IsRewardAdLoaded) && Links::ShowRewardAd) {
+    MobileAdsManager* ads = MobileAdsManager::InstanceIfExists();
+    if (ads && ads->RewardAdState() == AdState::Loaded) {
         engine::Ref<RewardAdButton> self(this);
-        Links::ShowRewardAd(
+        ads->ShowRewardAd(
             [self] {
                 if (RewardAdButton* r = self.get()) r->OnRewardAdClosed();
             },
-            [self] {
+            [self](const std::string&, double) {
                 if (RewardAdButton* r = self.get()) r->OnRewardAdGranted();
             });
         AnalyticsManager::sendEvent(std::string("rewarded_button_clicked"), std::string("referrer_name"), source);

@@ -10,14 +10,14 @@
 #include "game/core/GameManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/ui/popups/PopupManager.h"
+#include "game/ui/screens/MainScreen.h"
 
 namespace game {
 
 FD_COMPONENT(ShopController);
 
 void ShopController::visit(engine::Fields& f) {
-    f("tabs", tabs);
-    f("panels", panels);
+    f("tabber", tabber);
     f("animationDuration", animationDuration);
     f("headerContainer", headerContainer);
     f("txtHeader", txtHeader);
@@ -42,6 +42,11 @@ void ShopController::Awake() {
     rect.setAnchoredPosition(xy(finalPosition));
     // A shop screen the shop manager does not know yet is the one it shows.
     if (ShopManager* shop = ShopManager::InstanceIfExists(); shop && !shop->shopController) shop->shopController = this;
+    engine::Ref<ShopController> self(this);
+    if (Tabber* t = tabber.get())
+        t->delegate_selected = [self](int panel) {
+            if (ShopController* c = self.get()) c->onTabSelected(panel);
+        };
 }
 
 void ShopController::OnEnable() {
@@ -61,15 +66,6 @@ void ShopController::Start() {
         buy->onClick.addListener([self] {
             if (ShopController* c = self.get()) c->onBuyButtonClicked();
         });
-    for (size_t i = 0; i < tabs.size(); ++i)
-        if (engine::Button* tab = tabs[i].get())
-            tab->onClick.addListener([self, i] {
-                if (ShopController* c = self.get()) c->CycleTo(static_cast<int>(i));
-            });
-    for (size_t i = 0; i < panels.size(); ++i)
-        if (engine::GameObject* p = panels[i].get()) p->setActive(static_cast<int>(i) == activePanel);
-    for (size_t i = 0; i < tabs.size(); ++i)
-        if (engine::Button* tab = tabs[i].get()) tab->interactable = static_cast<int>(i) != activePanel;
     shopContentControllers.clear();
     for (ShopContentController* c : gameObject()->getComponentsInChildren<ShopContentController>(true))
         shopContentControllers.emplace_back(c);
@@ -127,7 +123,9 @@ void ShopController::Show(std::function<void()> onComplete) {
 
 void ShopController::Hide(std::function<void()> onComplete) {
     if (engine::GameObject* header = headerContainer.get()) header->setActive(false);
+    bool wasShown = shown_;
     shown_ = false;
+    if (wasShown) MainScreen::MenusBackIfHome();  // opening the shop put the home menus away
     engine::Ref<ShopController> self(this);
     slideTo(finalPosition, [self, onComplete = std::move(onComplete)] {
         if (onComplete) onComplete();
@@ -135,24 +133,17 @@ void ShopController::Hide(std::function<void()> onComplete) {
     });
 }
 
-int ShopController::GetSelectedCategoryIndex() const { return activePanel; }
-
-void ShopController::CycleTo(int panel) {
-    if (panels.empty()) return;
-    panel = std::clamp(panel, 0, static_cast<int>(panels.size()) - 1);
-    if (engine::GameObject* old = activePanel >= 0 && activePanel < static_cast<int>(panels.size()) ? panels[activePanel].get() : nullptr)
-        old->setActive(false);
-    activePanel = panel;
-    if (engine::GameObject* p = panels[static_cast<size_t>(panel)].get()) p->setActive(true);
-    for (size_t i = 0; i < tabs.size(); ++i)
-        if (engine::Button* tab = tabs[i].get()) tab->interactable = static_cast<int>(i) != panel;
-    onTabSelected(panel);
-}
+int ShopController::GetSelectedCategoryIndex() const { return tabber ? tabber->activePanel : 0; }
 
 void ShopController::onTabSelected(int index) {
     EventParam e;
     e.paramInt = index;
     EventManager::TriggerEvent(GameConstants::MENU_EVENTS::SHOP_CATEGORY_CHANGED, e);
+    // A tab the player picks names its category for a moment (not the first tab the shop sets up).
+    ShopManager* shop = ShopManager::InstanceIfExists();
+    if (!shown_ || !shop || index < 0 || index >= static_cast<int>(shop->Categories().size())) return;
+    if (PopupManager* popups = PopupManager::InstanceIfExists())
+        popups->Show(std::string(GameConstants::nameOf(GameConstants::PopupId::category)), PopupData{shop->Categories()[index].title});
 }
 
 void ShopController::onShopCategoryChanged(EventParam& e) {
@@ -183,9 +174,10 @@ void ShopController::onBuyButtonClicked() {
         if (PopupManager* popups = PopupManager::Instance()) popups->Show(std::string(GameConstants::nameOf(GameConstants::PopupId::store)));
         return;
     }
-    game->AddCoins(-item->price_coin, item->id);
+    // Owned first: paying saves the game, and the saved coins must never be gone without the item.
     shop->BuyShopItem(item);
     shop->setCategoryDefault(item->categoryIndex, item->id);
+    game->AddCoins(-item->price_coin, item->id);
     updateHeader(true);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The shop screen: a panel that slides up from below the screen, one tab per catalogue category
-// (tab i shows panel i; the tab of the shown panel cannot be clicked), a header with the buy
+// (its Tabber: tab i shows panel i; the tab of the shown panel cannot be clicked), a header with the buy
 // button, and a preview of the selected item. Selecting an owned item makes
 // it its category's default; buying pays through GameManager and opens "store" when coins are short.
 #include <functional>
@@ -15,15 +15,14 @@
 #include "game/core/EventParam.h"
 #include "game/economy/ShopContentController.h"
 #include "game/economy/ShopItemModel.h"
+#include "game/ui/tabs/Tabber.h"
 
 namespace game {
 
 class ShopController : public engine::Component {
 public:
-    // The category tabs and their panels, in catalogue order.
-    std::vector<engine::Ref<engine::Button>> tabs;
-    std::vector<engine::Ref<engine::GameObject>> panels;
-    int activePanel = 0;
+    // The tab control whose tabs are the categories, in catalogue order.
+    engine::Ref<Tabber> tabber;
     float animationDuration = 0.5f;
     engine::Ref<engine::GameObject> headerContainer;
     engine::Ref<engine::Text> txtHeader;
@@ -42,8 +41,6 @@ public:
     bool IsShown() const { return shown_; }
 
     void onBuyButtonClicked();
-    // Shows panel `panel` (held to the range) and reports the change.
-    void CycleTo(int panel);
 
     void visit(engine::Fields& f) override;
     void Awake() override;

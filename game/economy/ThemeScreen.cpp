@@ -95,9 +95,10 @@ bool ThemeScreen::UnlockTheme(const ThemeManager::Theme& theme) {
             popups->Show(std::string(GameConstants::nameOf(GameConstants::PopupId::not_enough_coins)));
         return false;
     }
-    game->AddCoins(-theme.coinsToUnlock, "theme_unlock");
+    // Unlocked first: paying saves the game, and the saved coins must never be gone without the theme.
     manager->UnlockTheme(theme);
     manager->SetActiveTheme(theme);
+    game->AddCoins(-theme.coinsToUnlock, "theme_unlock");
     UpdateUI();
     return true;
 }

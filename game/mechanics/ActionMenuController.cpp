@@ -41,12 +41,22 @@ void ActionMenuController::Start() {
     }
 }
 
+void ActionMenuController::stopRunning() {
+    if (showMenuSequence) showMenuSequence->kill();
+    for (auto& t : hideTweens_)
+        if (t) t->kill();
+    hideTweens_.clear();
+}
+
 void ActionMenuController::Show() {
+    stopRunning();
     showMenuSequence = engine::Sequence::create();
     for (auto& ref : menuItems) {
         ActionMenuItem* item = ref.get();
         if (!item) continue;
         engine::Transform& t = item->transform();
+        // An entry already in place takes no turn, so showing a shown menu keeps it still.
+        if (slides() ? t.localPosition().x == item->initialPosition.x : t.localScale() == engine::Vec3(1)) continue;
         engine::Tween::Ptr move = slides() ? engine::Tween::moveLocalX(t, item->initialPosition.x, animationDuration)
                                            : engine::Tween::scale(t, 1.0f, animationDuration);
         showMenuSequence->append(move->setEase(engine::Ease::OutBack));
@@ -55,13 +65,15 @@ void ActionMenuController::Show() {
 
 void ActionMenuController::Hide() {
     if (menuItems.empty()) return;
+    stopRunning();
     for (auto& ref : menuItems) {
         ActionMenuItem* item = ref.get();
         if (!item) continue;
         engine::Transform& t = item->transform();
         // Back to where the first frame put it: the same out-of-sight local x for every entry.
-        if (slides()) engine::Tween::moveLocalX(t, outsidePositionX, animationDuration)->setEase(engine::Ease::InOutBack);
-        else engine::Tween::scale(t, 0.0f, animationDuration)->setEase(engine::Ease::OutBack);
+        engine::Tween::Ptr out = slides() ? engine::Tween::moveLocalX(t, outsidePositionX, animationDuration)->setEase(engine::Ease::InOutBack)
+                                          : engine::Tween::scale(t, 0.0f, animationDuration)->setEase(engine::Ease::OutBack);
+        hideTweens_.push_back(out);
     }
 }
 

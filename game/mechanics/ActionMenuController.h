@@ -1,10 +1,14 @@
 #pragma once
 // A side action menu: a group of entries that slides in from the right or left edge, or grows in
 // at the top (Show), and slides or shrinks away again (Hide). Entries come in one after another;
-// they leave all together. It keeps no shown flag: both animate from wherever the entries are.
+// they leave all together. It keeps no shown flag: both animate from wherever the entries are, and
+// the newest call wins (a Show stops a running Hide and the other way round), so a hide and a show
+// in the same frame leave the entries in, never stuck half way or out. An entry already in place
+// takes no turn in a show.
 #include <vector>
 
 #include "engine/anim/Sequence.h"
+#include "engine/anim/Tween.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "game/mechanics/ActionMenuItem.h"
@@ -31,6 +35,8 @@ public:
 
 private:
     bool slides() const { return menuPosition != MenuPosition::top; }
+    void stopRunning();
+    std::vector<engine::Tween::Ptr> hideTweens_;
 };
 
 }  // namespace game

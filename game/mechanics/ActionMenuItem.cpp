@@ -20,13 +20,15 @@ std::string_view ActionMenuItem::nameOf(ActionMenuItemId id) {
         case ActionMenuItemId::challenge: return "challenge";
         case ActionMenuItemId::settings: return "settings";
         case ActionMenuItemId::trophy: return "trophy";
+        case ActionMenuItemId::themes: return "themes";
+        case ActionMenuItemId::levels: return "levels";
     }
     return "";
 }
 
 void ActionMenuItem::visit(engine::Fields& f) {
     f("btnSelect", btnSelect);
-    f.enumeration("itemId", itemId, {"shop", "daily_reward", "remove_ads", "challenge", "settings", "trophy"});
+    f.enumeration("itemId", itemId, {"shop", "daily_reward", "remove_ads", "challenge", "settings", "trophy", "themes", "levels"});
 }
 
 void ActionMenuItem::Start() {

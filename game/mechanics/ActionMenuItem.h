@@ -9,7 +9,10 @@
 
 namespace game {
 
-enum class ActionMenuItemId : int32_t { shop = 0, daily_reward = 1, remove_ads = 2, challenge = 3, settings = 4, trophy = 5 };
+// The home screen's themes screen and level list have entries of their own after the first six.
+enum class ActionMenuItemId : int32_t {
+    shop = 0, daily_reward = 1, remove_ads = 2, challenge = 3, settings = 4, trophy = 5, themes = 6, levels = 7
+};
 
 class ActionMenuItem : public engine::Component {
 public:

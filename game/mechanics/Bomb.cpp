@@ -3,14 +3,14 @@
 #include "engine/anim/Tween.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/time/World.h"
 #include "game/core/EventManager.h"
-#include "game/core/Links.h"
 #include "game/runner/MainCamera.h"
 #include "game/services/Logger.h"
+#include "game/services/SoundManager.h"
 
 namespace game {
 
@@ -49,7 +49,7 @@ void Bomb::touched(engine::GameObject& other) {
 }
 
 void Bomb::ExplosionEffect() {
-    Links::call(Links::PlaySound, std::string("explosion"));
+    if (SoundManager* sound = SoundManager::InstanceIfExists()) sound->Play("explosion");
     if (engine::GameObject* effect = explosionTemplate.get()) {
         engine::GameObject* copy = engine::World::current().instantiate(*effect, transform().position(), engine::Quat(1, 0, 0, 0));
         engine::Transform& t = copy->transform();

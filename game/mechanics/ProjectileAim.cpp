@@ -4,7 +4,7 @@
 #include "engine/content/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Haptics.h"
+#include "engine/services/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"

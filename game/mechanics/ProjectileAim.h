@@ -4,7 +4,7 @@
 // reports what lies under it ("PROJECTILE_THROWN") for a throwing mechanic to act on.
 #include "engine/anim/Animator.h"
 #include "engine/math/Math.h"
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
 #include "game/core/EventParam.h"

@@ -1,8 +1,8 @@
 #include "game/persistence/UserManager.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/platform/WebRequest.h"
-#include "engine/platform/WebRequestSystem.h"
+#include "engine/services/WebRequest.h"
+#include "engine/services/WebRequestSystem.h"
 #include "game/services/Logger.h"
 
 namespace game {

@@ -25,7 +25,9 @@ bool isKnockOffLine(const std::string& line) {
 
 AutoplayBot::AutoplayBot(HeadlessSession& session) : session_(session), pilot_(session) {
     logSink_ = engine::Log::addSink([this](engine::LogLevel, const std::string& line) {
-        if (phase_ == Phase::Playing && isKnockOffLine(line)) ++knocked_;
+        if (phase_ != Phase::Playing || !isKnockOffLine(line)) return;
+        ++knocked_;
+        pilot_.explainKnockOff(line.substr(0, line.find("==>")));
     });
 }
 
@@ -84,6 +86,7 @@ void AutoplayBot::finishLevel(const std::string& result) {
     current_.result = result;
     current_.judges = runner ? runner->GirlCount : 0;
     current_.knockedOff = knocked_;
+    current_.missed = pilot_.missed();
     if (engine::GameObject* level = session_.level())
         if (LevelScreen* screen = level->getComponent<LevelScreen>()) current_.coins = screen->coinsEarned;
     current_.seconds = session_.gameTime() - startedAt_;
@@ -163,7 +166,7 @@ std::vector<LevelReport> AutoplayBot::play(int levels, const std::function<void(
     const size_t target = first + static_cast<size_t>(std::max(0, levels));
     size_t told = first;
     const double giveUpAt = session_.gameTime() + (maxLevelSeconds + 10) * std::max(1, levels) + 10;
-    while (reports_.size() < target && session_.gameTime() < giveUpAt) {
+    while (reports_.size() < target && session_.gameTime() < giveUpAt && !session_.world().scenes.loadFailed()) {
         step();
         while (told < reports_.size()) {
             if (onLevel) onLevel(reports_[told]);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/physics/Collider.h"
+#include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/HeadlessSession.h"
@@ -34,10 +36,12 @@ void BotPilot::begin(engine::GameObject& level, RootController& runner, double d
     forEachTagged(level, "Obstacle", [&](engine::GameObject& g) {
         for (engine::Collider* c : g.getComponents<engine::Collider>()) {
             engine::Aabb b = c->bounds();
-            obstacles_.push_back({b.min.x, b.max.x, b.min.z, b.max.z});
+            obstacles_.push_back({b.min.x, b.max.x, b.min.z, b.max.z, g.name});
         }
     });
     forEachTagged(level, "collectible", [&](engine::GameObject& g) { pieces_.emplace_back(&g); });
+    passing_.assign(pieces_.size(), Passing());
+    missed_ = 0;
     forEachTagged(level, "FinishLine", [&](engine::GameObject& g) { finishZ_ = std::min(finishZ_, g.transform().position().z); });
     startAt_ = session_.gameTime() + delay;
     held_ = dragging_ = false;
@@ -84,9 +88,26 @@ float BotPilot::chooseGoal(const RootController& runner, float headX, float head
         if (std::fabs(xs[i] - headX) < std::fabs(xs[here] - headX)) here = i;
     }
     // Stay within the free stretch the stack is in: sweeping across an obstacle knocks pieces off.
+    // A head still close to an obstacle's side (on its way out of the way) keeps to the nearest
+    // free stretch: heading for the far side would swing the stack across the obstacle.
+    int from = here;
+    if (!free[here]) {
+        int left = here, right = here;
+        while (left >= 0 && !free[left]) --left;
+        while (right < count && !free[right]) ++right;
+        const bool leftOk = left >= 0, rightOk = right < count;
+        if (leftOk && rightOk) {
+            // The nearer side; on a tie the side it is heading for.
+            const float toLeft = headX - xs[left], toRight = xs[right] - headX;
+            if (std::fabs(toLeft - toRight) < 0.2f) from = goal_ < headX ? left : right;
+            else from = toLeft < toRight ? left : right;
+        } else if (leftOk || rightOk) {
+            from = leftOk ? left : right;
+        }
+    }
     int lo = 0, hi = count - 1;
-    if (free[here]) {
-        lo = hi = here;
+    if (free[from]) {
+        lo = hi = from;
         while (lo > 0 && free[lo - 1]) --lo;
         while (hi < count - 1 && free[hi + 1]) ++hi;
     }
@@ -116,6 +137,58 @@ float BotPilot::chooseGoal(const RootController& runner, float headX, float head
     return best;
 }
 
+void BotPilot::watchPieces(float headX, float headZ, float tailZ) {
+    engine::GameObject* stack = runner_ ? runner_->CollectiblesParent.get() : nullptr;
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        engine::GameObject* p = pieces_[i].get();
+        Passing& w = passing_[i];
+        if (!p || w.reported || !p->compareTag("collectible")) continue;
+        const engine::Vec3 at = p->transform().position();
+        if (!w.headPassed && headZ >= at.z) {
+            w.headPassed = true;
+            w.headX = headX;
+        }
+        if (tailZ < at.z + 1.0f) continue;  // some of the stack still to come by
+        w.reported = true;
+        ++missed_;
+        // The stacked piece that went by closest to it along the track.
+        float nearX = headX, nearDz = 1e9f;
+        for (int k = 1; stack && k < stack->childCount(); ++k) {
+            const engine::Vec3 q = stack->child(k)->transform().position();
+            if (std::fabs(q.z - at.z) < nearDz) nearDz = std::fabs(q.z - at.z), nearX = q.x;
+        }
+        char line[200];
+        std::snprintf(line, sizeof line, "Autoplay: %s missed at x %.2f z %.1f: the head passed at x %.2f, the stack at x %.2f",
+                      p->name.c_str(), at.x, at.z, w.headX, nearX);
+        engine::Log::info(line);
+    }
+}
+
+void BotPilot::explainKnockOff(const std::string& name) const {
+    RootController* r = runner_.get();
+    engine::GameObject* stack = r ? r->CollectiblesParent.get() : nullptr;
+    engine::GameObject* head = r ? r->rootObject.get() : nullptr;
+    if (!stack || !head) return;
+    for (int k = 1; k < stack->childCount(); ++k) {
+        engine::GameObject* item = stack->child(k);
+        if (item->name != name) continue;
+        const engine::Vec3 at = item->transform().position();
+        const Box* hit = nullptr;
+        for (const Box& b : obstacles_)
+            if (at.z >= b.z0 - 1 && at.z <= b.z1 + 1 && at.x >= b.x0 - 1 && at.x <= b.x1 + 1) hit = &b;
+        const CollectibleBehaviour* c = item->getComponent<CollectibleBehaviour>();
+        const engine::GameObject* t = c ? c->target.get() : nullptr;
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "Autoplay: %s knocked off by %s at x %.2f z %.1f, place %d of %d, following %s, head at x %.2f (goal %.2f)",
+                      name.c_str(), hit ? hit->name.c_str() : "?", at.x, at.z, k, stack->childCount() - 1,
+                      t ? (t->name + (t->compareTag("inStack") ? "" : " (" + t->tag + ")")).c_str() : "nothing",
+                      head->transform().position().x, goal_);
+        engine::Log::info(line);
+        return;
+    }
+}
+
 void BotPilot::steer() {
     RootController* r = runner_.get();
     if (!r) return;
@@ -142,6 +215,7 @@ void BotPilot::steer() {
     const engine::Vec3 at = head->transform().position();
     float tailZ = at.z;
     for (int i = 0; i < stack->childCount(); ++i) tailZ = std::min(tailZ, stack->child(i)->transform().position().z);
+    watchPieces(at.x, at.z, tailZ);
     lag_ = 0;
     for (int i = 0; i < stack->childCount(); ++i)
         if (const CollectibleBehaviour* item = stack->child(i)->getComponent<CollectibleBehaviour>())

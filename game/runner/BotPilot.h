@@ -3,6 +3,7 @@
 // the head of the stack only the way a player does, by dragging the pointer. Each frame it picks
 // the lane to hold (clear of every obstacle between the tail and what the head will meet soon, toward the pieces still on
 // the track, the middle before the finish) and drags by the pixels that move the head there.
+#include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -28,19 +29,33 @@ public:
     // Where the pilot wants the head (world x), for tests.
     float goalX() const { return goal_; }
 
+    // Pieces the whole stack has passed without taking them, so far in this level. Each one is
+    // logged once with where the head and the stack were as they passed it.
+    int missed() const { return missed_; }
+    // Logs why the stacked piece `name` was knocked off (call as it happens, before it leaves).
+    void explainKnockOff(const std::string& name) const;
+
     struct Box {
         float x0, x1, z0, z1;
+        std::string name;
     };
 
 private:
     void pressAt(engine::Vec2 at);
     float chooseGoal(const RootController& runner, float headX, float headZ, float tailZ) const;
     bool blocked(float x, float zLo, float zHi, float margin) const;
+    void watchPieces(float headX, float headZ, float tailZ);
 
     HeadlessSession& session_;
     engine::Ref<RootController> runner_;
     std::vector<Box> obstacles_;
     std::vector<engine::Ref<engine::GameObject>> pieces_;
+    struct Passing {
+        bool headPassed = false, reported = false;
+        float headX = 0;  // where the head was as it passed the piece
+    };
+    std::vector<Passing> passing_;
+    int missed_ = 0;
     float finishZ_ = 1e9f;
     double startAt_ = 0;
     bool held_ = false;

@@ -4,7 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/time/World.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
@@ -26,7 +26,10 @@ void Coin3D::visit(engine::Fields& f) {
 }
 
 void Coin3D::OnEnable() {
-    if (engine::BoxCollider* box = getComponent<engine::BoxCollider>()) box->isTrigger = true;
+    if (engine::BoxCollider* box = getComponent<engine::BoxCollider>()) {
+        box->isTrigger = true;
+        box->shapeChanged();
+    }
 }
 
 void Coin3D::OnTriggerEnter(engine::Collider& other) {

@@ -10,6 +10,7 @@
 #include "engine/time/World.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
+#include "game/runner/CollectedObjectsParent.h"
 #include "game/runner/DressController.h"
 #include "game/runner/GirlController.h"
 #include "game/runner/RootController.h"
@@ -136,6 +137,13 @@ void CollectibleBehaviour::joinToStack() {
     RunnerSound::Play("pickup_item");
 }
 
+void CollectibleBehaviour::leaveStack() {
+    engine::GameObject* parent = gameObject()->parent();
+    if (auto* stack = parent ? parent->getComponent<CollectedObjectsParent>() : nullptr) stack->itemLeft(*gameObject());
+}
+
+void CollectibleBehaviour::OnDestroy() { leaveStack(); }
+
 void CollectibleBehaviour::updateTarget() {
     engine::GameObject* self = gameObject();
     engine::GameObject* parent = self->parent();
@@ -226,6 +234,7 @@ engine::Routine CollectibleBehaviour::obstacleEffect() {
     isCollected = false;
     destroyed = true;
     target = nullptr;
+    leaveStack();
     self->setParent(nullptr, true);
     const engine::Vec3 at = transform().position();
     destroyedPos = engine::Vec3(static_cast<float>(engine::Random::range(-6, 6)), at.y + 20,

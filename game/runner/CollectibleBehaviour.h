@@ -70,8 +70,11 @@ public:
     void Awake() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnDestroy() override;
 
 private:
+    // Tells the stack parent that this item is no longer part of the stack.
+    void leaveStack();
     void showModel(int index, bool shown);
     static void removeShape(engine::Collider* shape);
 };

@@ -1,7 +1,7 @@
 #include "game/runner/ContactListener.h"
 
 #include "engine/content/Fields.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/Tags.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"

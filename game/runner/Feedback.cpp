@@ -4,27 +4,10 @@
 #include "engine/anim/Tween.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
-#include "game/core/Links.h"
 
 namespace game {
 
 FD_COMPONENT(Feedback);
-
-namespace {
-const bool linked = [] {
-    Links::FeedbackShow = [](engine::GameObject& panel) {
-        if (Feedback* f = panel.getComponent<Feedback>()) f->Show();
-    };
-    Links::FeedbackHide = [](engine::GameObject& panel, std::function<void()> callback) {
-        if (Feedback* f = panel.getComponent<Feedback>()) f->Hide(std::move(callback));
-        else if (callback) callback();
-    };
-    Links::FeedbackSetText = [](engine::GameObject& panel, const std::string& text) {
-        if (Feedback* f = panel.getComponent<Feedback>()) f->setText(text);
-    };
-    return true;
-}();
-}  // namespace
 
 void Feedback::visit(engine::Fields& f) {
     f("animationDuration", animationDuration);

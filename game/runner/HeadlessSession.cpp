@@ -1,7 +1,7 @@
 #include "game/runner/HeadlessSession.h"
 
 #include "engine/platform/App.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameController.h"
 #include "game/runner/RootController.h"

@@ -7,22 +7,11 @@
 #include "engine/ui/Screen.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
-#include "game/core/Links.h"
 #include "game/runner/MainCamera.h"
 
 namespace game {
 
 FD_COMPONENT(InputManager);
-
-namespace {
-const bool linked = [] {
-    Links::IsPointerClick = [] {
-        InputManager* input = InputManager::InstanceIfExists();
-        return input && input->isPointerClick();
-    };
-    return true;
-}();
-}  // namespace
 
 void InputManager::Awake() {
     SingletonComponent<InputManager>::Awake();

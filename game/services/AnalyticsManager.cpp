@@ -1,9 +1,8 @@
 #include "game/services/AnalyticsManager.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/platform/AnalyticsSdk.h"
-#include "engine/platform/SocialSdk.h"
-#include "game/core/Links.h"
+#include "engine/services/AnalyticsSdk.h"
+#include "engine/services/SocialSdk.h"
 
 namespace game {
 
@@ -19,14 +18,6 @@ constexpr const char* kEventNames[] = {
     "update_button_clicked", "feedback_button_clicked", "feedback_send_button_clicked", "remove_ads_clicked",
 };
 constexpr const char* kParamNames[] = {"item_name", "page_name", "referrer_name"};
-
-// The game core reports coins and level starts through these entries.
-const bool linked = [] {
-    Links::sendEarnCoinEvent = [](int amount) { AnalyticsManager::sendEarnCoinEvent(amount); };
-    Links::sendSpentCoinEvent = [](const std::string& itemName, int amount) { AnalyticsManager::sendSpentCoinEvent(itemName, amount); };
-    Links::sendLevelStartEvent = [](int levelId) { AnalyticsManager::sendLevelStartEvent(levelId); };
-    return true;
-}();
 
 template <size_t N>
 std::string lookup(const char* const (&table)[N], int i) {

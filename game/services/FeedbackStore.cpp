@@ -6,7 +6,7 @@
 
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "engine/platform/Log.h"
 #include "game/services/Utilities.h"
 

@@ -6,9 +6,8 @@
 #include "engine/content/ReactionList.h"
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
-#include "engine/platform/WebRequest.h"
-#include "engine/platform/WebRequestSystem.h"
-#include "game/core/Links.h"
+#include "engine/services/WebRequest.h"
+#include "engine/services/WebRequestSystem.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/AdMobNetworkHandler.h"
 #include "game/services/Logger.h"
@@ -21,19 +20,8 @@ namespace game {
 FD_COMPONENT(MobileAdsManager);
 
 namespace {
-// The game core asks for interstitials and hears when one opens through these entries; content
-// binds the consent buttons to "MobileAdsManager.SetConsentStatus" with the argument 0 or 1.
+// Content binds the consent buttons to "MobileAdsManager.SetConsentStatus" with the argument 0 or 1.
 const bool linked = [] {
-    Links::ShowInterstitialAd = [](std::function<void()> onFinished) {
-        MobileAdsManager* m = MobileAdsManager::InstanceIfExists();
-        return m && m->ShowInterstitialAd(std::move(onFinished));
-    };
-    Links::SubscribeInterstitialAdShowing = [](std::function<void()> handler) {
-        if (MobileAdsManager* m = MobileAdsManager::InstanceIfExists()) m->OnInterstitialAdShowing.add(std::move(handler));
-    };
-    Links::SubscribeInterstitialAdShown = [](std::function<void()> handler) {
-        if (MobileAdsManager* m = MobileAdsManager::InstanceIfExists()) m->OnInterstitialAdShown.add(std::move(handler));
-    };
     // The consent popup's buttons: the answer, then the popup holding the button closes.
     engine::ReactionList::define("MobileAdsManager.SetConsentStatus", [](engine::GameObject& button, const engine::Json& args) {
         MobileAdsManager* m = MobileAdsManager::Instance();

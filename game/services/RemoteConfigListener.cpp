@@ -1,7 +1,7 @@
 #include "game/services/RemoteConfigListener.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/platform/PublisherSdk.h"
+#include "engine/services/PublisherSdk.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ReactionList.h"
-#include "engine/platform/AnalyticsSdk.h"
+#include "engine/services/AnalyticsSdk.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/SocialSdk.h"
+#include "engine/services/SocialSdk.h"
 #include "engine/time/Time.h"
 #include "game/services/Utilities.h"
 

@@ -1,21 +1,16 @@
 #include "game/services/SoundManager.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/platform/Haptics.h"
+#include "engine/services/Haptics.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Log.h"
 #include "engine/time/World.h"
-#include "game/core/Links.h"
 #include "game/persistence/RecordReader.h"
 #include "game/persistence/SaveManager.h"
 
 namespace game {
 
 FD_COMPONENT(SoundManager);
-
-void playSoundById(const std::string& id) {
-    if (SoundManager* s = SoundManager::InstanceIfExists()) s->Play(id);
-}
 
 void SoundInfo::visit(engine::Fields& f) {
     f("id", id);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/platform/App.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
@@ -153,4 +156,43 @@ TEST(AudioClipLibrary, ClipFieldsReadByName) {
     } catch (const engine::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("no readable clip \"nothing_here\""), std::string::npos) << e.what();
     }
+}
+
+// The headers' lengths and sizes are checked before the Vorbis decoder sees them: it would allocate
+// and read whatever a length claims, and overflow its int arithmetic on a huge codebook.
+TEST(AudioClip, OggHeaderLengthsAndSizesAreChecked) {
+    std::ifstream in(engine::App::contentDir() + "/sounds/test_tone.ogg", std::ios::binary);
+    const std::vector<uint8_t> tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The comment packet of test_tone.ogg: 68 bytes from 0x63, its vendor length at 0x6a and, after
+    // the 52-byte vendor string, the comment count at 0xa2.
+    ASSERT_GT(tone.size(), 0xa7u);
+    ASSERT_EQ(std::memcmp(&tone[0x63], "\x03vorbis", 7), 0);
+    auto put32 = [](std::vector<uint8_t> bytes, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        return bytes;
+    };
+    std::vector<uint8_t> noFraming = tone;
+    noFraming[0xa6] = 0;
+    // The setup packet follows at 0xa7; its codebook 22, a lattice of 81 entries in 4 dimensions,
+    // has its dimensions at byte 0x4f1.
+    std::vector<uint8_t> wideBook = tone;
+    ASSERT_EQ(wideBook[0x4f1], 4);
+    wideBook[0x4f1] = 64;
+    struct Case { const char* what; std::vector<uint8_t> bytes; const char* error; };
+    const Case cases[] = {
+        {"vendor", put32(tone, 0x6a, 0xFFFFFFF0u), "damaged Vorbis comment header: vendor string of 4294967280 bytes in a header of 68"},
+        {"count", put32(tone, 0xa2, 0x7FFFFFFFu), "damaged Vorbis comment header: 2147483647 comments in a header of 68 bytes"},
+        {"framing", noFraming, "damaged Vorbis comment header: no framing bit"},
+        {"cut header", std::vector<uint8_t>(tone.begin(), tone.begin() + 0x80), "damaged Vorbis comment header: cut off"},
+        {"wide codebook", wideBook, "damaged Vorbis setup header: codebook 22 of 81 entries in 64 dimensions"},
+        {"cut setup", std::vector<uint8_t>(tone.begin(), tone.begin() + 3000), "damaged Vorbis setup header: cut off"},
+        {"cut audio", std::vector<uint8_t>(tone.begin(), tone.begin() + 58), "not a readable OGG Vorbis stream"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AudioClip::decode(c.what, c.bytes, error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+    std::string error;
+    EXPECT_TRUE(AudioClip::decode("tone", tone, error)) << error;
 }

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "core/TempDataDir.h"
-#include "engine/platform/SdkLog.h"
+#include "engine/services/SdkLog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
+#include "game/economy/CoinAnimationManager.h"
 #include "game/persistence/SaveManager.h"
+#include "support/ReadyAds.h"
 #include "support/TestWorld.h"
 
 struct CoreOptions {
@@ -26,6 +28,9 @@ struct CoreOptions {
     int startWithCoins = 0;
     // Data folder shared between worlds (a saved game); empty: a fresh one for this world.
     std::string dataDir;
+    // A coin counter (CoinAnimationManager with its text) and an ads manager, made before the game state.
+    bool coinCounter = false;
+    bool ads = false;
 };
 
 struct CoreWorld {
@@ -42,6 +47,8 @@ struct CoreWorld {
     engine::Text* label = nullptr;
     engine::Button* next = nullptr;
     engine::Button* retry = nullptr;
+    engine::Text* coinsText = nullptr;
+    std::unique_ptr<ReadyAds> ads;
 
     explicit CoreWorld(CoreOptions o = {}) : ownData(makeData(o)), dataPath(o.dataDir.empty() ? ownData->path : o.dataDir) {
         t.make("EventManager")->addComponent<game::EventManager>();
@@ -66,6 +73,13 @@ struct CoreWorld {
         controller->btnRetry = retry;
         for (auto& tpl : templates) controller->levels.emplace_back(tpl.get());
         c->setActive(true);
+
+        if (o.coinCounter) {
+            engine::GameObject* counter = t.make("CoinAnimationManager");
+            coinsText = t.make("TxtCoins", counter)->addComponent<engine::Text>();
+            counter->addComponent<game::CoinAnimationManager>()->coinsText = coinsText;
+        }
+        if (o.ads) ads = std::make_unique<ReadyAds>(t);
 
         engine::GameObject* m = t.make("GameManager");
         m->setActive(false);

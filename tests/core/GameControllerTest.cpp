@@ -5,88 +5,89 @@
 #include <vector>
 
 #include "core/CoreWorld.h"
-#include "core/Override.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Tween.h"
-#include "engine/platform/Haptics.h"
+#include "engine/services/Haptics.h"
 #include "game/core/EffectPlayer.h"
 #include "game/core/GameConstants.h"
-#include "game/core/Links.h"
 #include "game/mechanics/ActionMenuController.h"
+#include "game/runner/Feedback.h"
+#include "game/runner/InputManager.h"
+#include "game/services/SoundManager.h"
+#include "game/ui/tutorial/TutorialManager.h"
 #include "support/LogCapture.h"
 
 using game::EventManager;
 using game::EventParam;
-using game::Links;
 using LE = game::GameConstants::LEVEL_EVENTS;
 
 namespace {
 
-// Records the calls the lifecycle makes into other subsystems.
-struct Calls {
-    std::vector<std::string> log;
-    Override<decltype(Links::FeedbackShow)> show{Links::FeedbackShow, [this](engine::GameObject& g) { log.push_back("show " + g.name); }};
-    Override<decltype(Links::FeedbackHide)> hide{Links::FeedbackHide, [this](engine::GameObject& g, std::function<void()>) {
-                                                     log.push_back("hide " + g.name);
-                                                 }};
-    Override<decltype(Links::FeedbackSetText)> text{Links::FeedbackSetText, [this](engine::GameObject& g, const std::string& t) {
-                                                        log.push_back("text " + g.name + " " + t);
-                                                    }};
-    Override<decltype(Links::PlaySound)> sound{Links::PlaySound, [this](const std::string& id) { log.push_back("sound " + id); }};
-    Override<decltype(Links::SetGameplayCompleted)> tutorial{Links::SetGameplayCompleted, [this](bool on) {
-                                                                  log.push_back(std::string("gameplayCompleted ") + (on ? "true" : "false"));
-                                                              }};
-    bool has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
-    int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
-};
+// A banner with the sliding feedback panel the lifecycle drives; it slides quickly, so it has
+// settled long before the checks.
+game::Feedback* makeBanner(TestWorld& t, const std::string& name) {
+    engine::GameObject* g = t.make(name);
+    auto* f = g->addComponent<game::Feedback>();
+    f->animationDuration = 0.05f;
+    f->txtFeedback = t.make("Text", g)->addComponent<engine::Text>();
+    return f;
+}
+// Whether the lifecycle sent the banner up by its offset (its slide finished at once).
+bool raised(game::Feedback* f) {
+    engine::Tween::killAll(f->transform(), true);
+    return f->transform().localPosition().y > f->offsetY / 2;
+}
 
 // A lifecycle with banners and effects wired in, the first level already built.
 struct Lifecycle {
-    Calls calls;
+    LogCapture log;
     CoreWorld w;
-    engine::GameObject* success;
-    engine::GameObject* praise;
-    engine::GameObject* fail;
+    game::TutorialManager* tutorials;
+    game::Feedback* success;
+    game::Feedback* praise;
+    game::Feedback* fail;
     game::EffectPlayer* effect;
     game::EffectPlayer* confetti;
     engine::ParticleSystem* particles;
 
     explicit Lifecycle(CoreOptions o = {}) : w(o) {
-        success = w.t.make("SuccessBanner");
-        praise = w.t.make("PraiseBanner");
-        fail = w.t.make("FailBanner");
+        tutorials = w.t.make("TutorialManager")->addComponent<game::TutorialManager>();
+        w.t.make("SoundManager")->addComponent<game::SoundManager>();  // no sounds: a played id shows in the log
+        success = makeBanner(w.t, "SuccessBanner");
+        praise = makeBanner(w.t, "PraiseBanner");
+        fail = makeBanner(w.t, "FailBanner");
         effect = w.t.make("Sparkles")->addComponent<game::EffectPlayer>();
         particles = w.t.make("Burst", effect->gameObject())->addComponent<engine::ParticleSystem>();
         particles->playOnAwake = false;
         confetti = w.t.make("Confetti")->addComponent<game::EffectPlayer>();
         effect->gameObject()->setActive(false);
         confetti->gameObject()->setActive(false);
-        w.controller->levelSuccessFeedback = success;
-        w.controller->levelSuccessTextFeedback = praise;
-        w.controller->levelFailFeedback = fail;
+        w.controller->levelSuccessFeedback = success->gameObject();
+        w.controller->levelSuccessTextFeedback = praise->gameObject();
+        w.controller->levelFailFeedback = fail->gameObject();
         w.controller->successEffectArray = {effect};
         w.controller->conffettiEffectArray = {confetti};
         w.seconds(0.2);
     }
     void raise(const char* name) { EventManager::TriggerEvent(name, EventParam()); }
+    bool played(const std::string& id) const { return log.has("[SoundManager] There is no Sound Info with the given id: " + id); }
 };
 
 }  // namespace
 
 TEST(GameController, TheLevelListRepeatsAndTheLabelsShowTheLevelNumber) {
-    Calls calls;
     CoreOptions o;
     o.levels = 20;
     CoreWorld w(o);
-    engine::GameObject* banner = w.t.make("SuccessBanner");
-    w.controller->levelSuccessFeedback = banner;
+    game::Feedback* banner = makeBanner(w.t, "SuccessBanner");
+    w.controller->levelSuccessFeedback = banner->gameObject();
     w.seconds(0.2);
     w.controller->SetupGame(23);
     EXPECT_EQ(w.levelName(), "Level3");
     EXPECT_EQ(w.controller->currentLevel, 23);
     EXPECT_EQ(w.controller->currentLevelScreen.get(), w.level());
     EXPECT_EQ(w.label->text, "LEVEL 24");
-    EXPECT_TRUE(calls.has("text SuccessBanner LEVEL 24 COMPLETED"));
+    EXPECT_EQ(banner->txtFeedback->text, "LEVEL 24 COMPLETED");
     EXPECT_EQ(w.level()->transform().position(), engine::Vec3(0, 0, 0));
 }
 
@@ -149,7 +150,7 @@ TEST(GameController, ACompletionRecordsRewardsAndOffersTheNextLevel) {
     engine::Haptics::reset();
     Lifecycle l;
     l.w.tutorial->setActive(true);
-    l.calls.log.clear();
+    l.tutorials->gameplayCompleted = false;
     l.raise(LE::LEVEL_COMPLETED);
 
     EXPECT_EQ(l.w.manager->LastCompletedLevel, 0);
@@ -160,18 +161,18 @@ TEST(GameController, ACompletionRecordsRewardsAndOffersTheNextLevel) {
     EXPECT_FALSE(CoreWorld::shown(l.w.label));
     EXPECT_EQ(CoreWorld::countAnalytics(R"({"sdk":"publisher","call":"levelCompleted","level":1})"), 1);
     EXPECT_EQ(CoreWorld::countAnalytics(R"({"sdk":"analytics","call":"progression","status":"Complete","p1":"Level 1"})"), 1);
-    ASSERT_GE(l.calls.log.size(), 5u);
-    EXPECT_EQ(l.calls.log[0], "gameplayCompleted true");
-    EXPECT_EQ(l.calls.log[1], "sound level_completed");
-    EXPECT_EQ(l.calls.log[2], "show SuccessBanner");
+    EXPECT_TRUE(l.tutorials->gameplayCompleted);
+    EXPECT_TRUE(l.played("level_completed"));
+    EXPECT_TRUE(raised(l.success));
+    EXPECT_TRUE(raised(l.praise));
+    EXPECT_FALSE(raised(l.fail));
     // One praise word of the list, followed by "!".
-    const std::string praise = l.calls.log[3];
-    ASSERT_EQ(praise.rfind("text PraiseBanner ", 0), 0u) << praise;
-    const std::string word = praise.substr(18, praise.size() - 19);
+    const std::string praise = l.praise->txtFeedback->text;
+    ASSERT_FALSE(praise.empty());
     EXPECT_EQ(praise.back(), '!');
+    const std::string word = praise.substr(0, praise.size() - 1);
     const auto& words = l.w.controller->congratTextsArray;
     EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
-    EXPECT_EQ(l.calls.log[4], "show PraiseBanner");
 
     // Effects 0.2 s later, the button's highlight a second after that.
     l.w.frames(11);
@@ -195,23 +196,21 @@ TEST(GameController, VideoModeSwapsToConfettiOrShowsOnlyTheButton) {
         o.videoMode = true;
         Lifecycle l(o);
         l.w.controller->enableConffetti = confettiOn;
-        l.calls.log.clear();
         l.raise(LE::LEVEL_COMPLETED);
         l.w.seconds(1.5);
         EXPECT_TRUE(CoreWorld::shown(l.w.next));
         EXPECT_EQ(l.w.manager->LastCompletedLevel, 0);
         EXPECT_FALSE(l.effect->isPlaying());
         EXPECT_EQ(l.confetti->isPlaying(), confettiOn);
-        EXPECT_EQ(l.calls.has("show SuccessBanner"), confettiOn);
+        EXPECT_EQ(raised(l.success), confettiOn);
         EXPECT_EQ(engine::Tween::activeCount(), confettiOn ? 1 : 0);
     }
 }
 
 TEST(GameController, AFailureShowsTheBannerAndTheRetryButtonASecondLater) {
     Lifecycle l;
-    l.calls.log.clear();
     l.raise(LE::LEVEL_FAILED);
-    EXPECT_TRUE(l.calls.has("show FailBanner"));
+    EXPECT_TRUE(raised(l.fail));
     EXPECT_FALSE(CoreWorld::shown(l.w.label));
     EXPECT_EQ(CoreWorld::countAnalytics(R"({"sdk":"publisher","call":"levelFailed","level":1})"), 1);
     EXPECT_EQ(CoreWorld::countAnalytics(R"({"sdk":"analytics","call":"progression","status":"Fail","p1":"Level 1"})"), 1);
@@ -224,11 +223,12 @@ TEST(GameController, AFailureShowsTheBannerAndTheRetryButtonASecondLater) {
     EXPECT_EQ(engine::Tween::activeCount(), 1);
 
     // The next setup takes the end-of-level decorations down again; the tutorial flag stays as it is.
-    l.calls.log.clear();
     l.w.controller->SetupGame(0);
     EXPECT_FALSE(CoreWorld::shown(l.w.retry));
-    EXPECT_EQ(l.calls.log, (std::vector<std::string>{"hide SuccessBanner", "hide PraiseBanner", "hide FailBanner",
-                                                       "text SuccessBanner LEVEL 1 COMPLETED"}));
+    EXPECT_FALSE(raised(l.success));
+    EXPECT_FALSE(raised(l.praise));
+    EXPECT_FALSE(raised(l.fail));
+    EXPECT_EQ(l.success->txtFeedback->text, "LEVEL 1 COMPLETED");
     EXPECT_TRUE(CoreWorld::shown(l.w.label));
 }
 
@@ -247,52 +247,46 @@ TEST(GameController, InVideoModeAFailureKeepsTheLabelAndShowsNoBanner) {
     CoreOptions o;
     o.videoMode = true;
     Lifecycle l(o);
-    l.calls.log.clear();
     l.raise(LE::LEVEL_FAILED);
-    EXPECT_FALSE(l.calls.has("show FailBanner"));
+    EXPECT_FALSE(raised(l.fail));
     EXPECT_TRUE(CoreWorld::shown(l.w.label));
     l.w.seconds(1.0);
     EXPECT_TRUE(CoreWorld::shown(l.w.retry));
 }
 
 TEST(GameController, RetryWaitsForAnInterstitialWhenThePacingAllowsOne) {
-    std::function<void()> finishAd;
-    Override<decltype(Links::ShowInterstitialAd)> ads(Links::ShowInterstitialAd, [&](std::function<void()> done) {
-        finishAd = done;
-        return true;
-    });
     CoreOptions o;
     o.timeBetweenAds = 0;
     o.numLevelsTillFirstAd = 1;
+    o.ads = true;
     Lifecycle l(o);
+    l.w.ads->interstitialReady(true);
     l.raise(LE::LEVEL_FAILED);
     l.w.seconds(1.0);
     const int startsBefore = CoreWorld::countAnalytics(R"({"sdk":"publisher","call":"levelStarted","level":1})");
 
     l.w.retry->press();
-    ASSERT_TRUE(finishAd);
+    ASSERT_EQ(l.log.count("[AdMob] Showing interstitial ad"), 1);
     l.w.seconds(1.0);
     EXPECT_TRUE(CoreWorld::shown(l.w.retry));  // nothing restarted while the ad plays
     EXPECT_EQ(CoreWorld::countAnalytics(R"({"sdk":"publisher","call":"levelStarted","level":1})"), startsBefore);
     EXPECT_EQ(CoreWorld::countAnalytics(R"({"sdk":"analytics","call":"progression","status":"Start","p1":"Level 1"})"), 2);
 
-    finishAd();
+    l.w.ads->adapter()->NotifyInterstitialAdClosed();
     EXPECT_FALSE(CoreWorld::shown(l.w.retry));
     EXPECT_EQ(CoreWorld::countAnalytics(R"({"sdk":"publisher","call":"levelStarted","level":1})"), startsBefore + 1);
     EXPECT_EQ(l.w.manager->NumLevelsTillNextAd, o.minLevelsTillNextAd - 1);
 }
 
 TEST(GameController, RetryRestartsAtOnceWhenNoInterstitialIsDue) {
-    int asked = 0;
-    Override<decltype(Links::ShowInterstitialAd)> ads(Links::ShowInterstitialAd, [&](std::function<void()>) {
-        ++asked;
-        return true;
-    });
-    Lifecycle l;  // three level starts before the first ad
+    CoreOptions o;
+    o.ads = true;
+    Lifecycle l(o);  // three level starts before the first ad
+    l.w.ads->interstitialReady(true);
     l.raise(LE::LEVEL_FAILED);
     l.w.seconds(1.0);
     l.w.retry->press();
-    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(l.log.count("[AdMob] Showing interstitial ad"), 0);
     EXPECT_FALSE(CoreWorld::shown(l.w.retry));
     EXPECT_EQ(l.w.controller->currentLevel, 0);
     EXPECT_EQ(CoreWorld::countAnalytics(R"({"sdk":"publisher","call":"levelStarted","level":1})"), 2);
@@ -315,9 +309,9 @@ TEST(GameController, NextGoesToTheLevelAfterTheLastCompletedOne) {
 }
 
 TEST(GameController, TheMovementHintShowsOnceInTheFirstTwoLevels) {
-    bool click = false;
-    Override<decltype(Links::IsPointerClick)> input(Links::IsPointerClick, [&] { return click; });
     CoreWorld w;
+    auto* input = w.t.make("InputManager")->addComponent<game::InputManager>();
+    bool& click = input->_isPointerClick;  // cleared by the receiver at the end of every frame
     w.seconds(0.2);
     auto clickOnce = [&] {
         click = true;
@@ -347,9 +341,9 @@ TEST(GameController, TheMovementHintShowsOnceInTheFirstTwoLevels) {
 }
 
 TEST(GameController, TheHintWaitsInRealTime) {
-    bool click = false;
-    Override<decltype(Links::IsPointerClick)> input(Links::IsPointerClick, [&] { return click; });
     CoreWorld w;
+    auto* input = w.t.make("InputManager")->addComponent<game::InputManager>();
+    bool& click = input->_isPointerClick;  // cleared by the receiver at the end of every frame
     w.seconds(0.2);
     engine::Time::setTimeScale(0.5f);
     click = true;

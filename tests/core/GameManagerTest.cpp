@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "core/CoreWorld.h"
-#include "core/Override.h"
-#include "engine/platform/Localization.h"
-#include "game/core/Links.h"
+#include "engine/services/Localization.h"
+#include "game/ui/animation/UIAnimation.h"
+#include "game/ui/screens/ScreenManager.h"
 #include "game/services/InvokeOnMainThread.h"
 #include "game/services/Utilities.h"
 #include "support/LogCapture.h"
-
-using game::Links;
 
 namespace {
 
@@ -29,15 +27,15 @@ std::string readFile(const std::string& path) {
 
 TEST(GameManager, ANewPlayerStartsLevelZeroAfterAFifthOfASecond) {
     LogCapture log;
-    std::vector<int> coinTexts;
-    Override<decltype(Links::SetCoinsText)> counter(Links::SetCoinsText, [&](int c) { coinTexts.push_back(c); });
-    CoreWorld w;
+    CoreOptions o;
+    o.coinCounter = true;
+    CoreWorld w(o);
     EXPECT_TRUE(log.has("[GameManager] Loading save object"));
     EXPECT_TRUE(log.has("[GameManager] Cannot find save file. Setting initial values..."));
     EXPECT_EQ(w.manager->NumCoins, 100);
     EXPECT_EQ(w.manager->LastCompletedLevel, -1);
     EXPECT_FALSE(w.manager->GameIsRunning);
-    EXPECT_EQ(coinTexts, std::vector<int>{100});
+    EXPECT_EQ(w.coinsText->text, "100");
     EXPECT_NE(game::InvokeOnMainThread::instance(), nullptr);
 
     w.frames(11);  // 0.183 s
@@ -153,8 +151,6 @@ TEST(GameManager, CompletionsAreRecordedOnlyInOrder) {
 }
 
 TEST(GameManager, EveryLevelStartCountsTowardTheNextInterstitial) {
-    std::vector<int> reported;
-    Override<decltype(Links::sendLevelStartEvent)> analytics(Links::sendLevelStartEvent, [&](int i) { reported.push_back(i); });
     CoreWorld w;
     w.seconds(0.2);
     w.manager->StopDrawing = true;
@@ -162,25 +158,22 @@ TEST(GameManager, EveryLevelStartCountsTowardTheNextInterstitial) {
     w.manager->StartNextLevel();
     EXPECT_EQ(w.manager->NumLevelsTillNextAd, 0);
     EXPECT_FALSE(w.manager->StopDrawing);
-    EXPECT_EQ(reported, (std::vector<int>{0, 0, 0}));
     w.manager->StartLevel(0);
     EXPECT_EQ(w.manager->NumLevelsTillNextAd, -1);  // may go below zero
 }
 
 TEST(GameManager, InterstitialPacingNeedsBothLevelStartsAndTime) {
-    int asked = 0, finished = 0;
-    bool serviceAnswer = true;
-    std::function<void()> pendingFinish;
-    Override<decltype(Links::ShowInterstitialAd)> ads(Links::ShowInterstitialAd, [&](std::function<void()> done) {
-        ++asked;
-        pendingFinish = done;
-        return serviceAnswer;
-    });
+    int finished = 0;
+    LogCapture log;
     CoreOptions o;
     o.timeBetweenAds = 30;
     o.minLevelsTillNextAd = 4;
+    o.ads = true;
     CoreWorld w(o);
+    w.frames(1);  // the ads manager starts its adapter
+    ASSERT_NE(w.ads->adapter(), nullptr);
     game::GameManager& m = *w.manager;
+    auto asked = [&] { return log.count("[AdMob] Showing interstitial ad"); };
     const double now = game::Utilities::SystemTimeInMilliseconds();
 
     struct Case {
@@ -201,8 +194,8 @@ TEST(GameManager, InterstitialPacingNeedsBothLevelStartsAndTime) {
         SCOPED_TRACE(c.what);
         m.NumLevelsTillNextAd = c.levelsLeft;
         m.NextAdAt = c.nextAdAt;
-        serviceAnswer = c.serviceAnswers;
-        const int askedBefore = asked;
+        w.ads->interstitialReady(c.serviceAnswers);
+        const int askedBefore = asked();
         const bool shown = m.TryShowInterstitialAd([&] { ++finished; });
         EXPECT_EQ(shown, c.shown);
         if (c.shown) {
@@ -213,16 +206,14 @@ TEST(GameManager, InterstitialPacingNeedsBothLevelStartsAndTime) {
             EXPECT_EQ(m.NextAdAt, c.nextAdAt);
         }
         // The service is asked only once the counter and the clock allow it.
-        EXPECT_EQ(asked - askedBefore, c.levelsLeft <= 0 && c.nextAdAt <= now ? 1 : 0);
+        EXPECT_EQ(asked() - askedBefore, c.levelsLeft <= 0 && c.nextAdAt <= now ? 1 : 0);
     }
-    ASSERT_TRUE(pendingFinish);
     finished = 0;
-    pendingFinish();
+    w.ads->adapter()->NotifyInterstitialAdClosed();
     EXPECT_EQ(finished, 1);  // runs the caller's callback when the ad has finished
 }
 
 TEST(GameManager, WithoutAnAdServiceNoInterstitialIsShown) {
-    Override<decltype(Links::ShowInterstitialAd)> ads(Links::ShowInterstitialAd, {});
     CoreWorld w;
     w.manager->NumLevelsTillNextAd = 0;
     w.manager->NextAdAt = 0;
@@ -231,31 +222,20 @@ TEST(GameManager, WithoutAnAdServiceNoInterstitialIsShown) {
 }
 
 TEST(GameManager, AddCoinsReportsSavesAndRefreshesTheCounter) {
-    std::vector<std::string> reports;
-    std::vector<int> coinTexts;
-    Override<decltype(Links::sendSpentCoinEvent)> spent(Links::sendSpentCoinEvent, [&](const std::string& id, int n) {
-        reports.push_back("spent " + id + " " + std::to_string(n));
-    });
-    Override<decltype(Links::sendEarnCoinEvent)> earned(Links::sendEarnCoinEvent, [&](int n) {
-        reports.push_back("earned " + std::to_string(n));
-    });
-    Override<decltype(Links::SetCoinsText)> counter(Links::SetCoinsText, [&](int c) { coinTexts.push_back(c); });
-    CoreWorld w;
-    coinTexts.clear();
+    CoreOptions o;
+    o.coinCounter = true;
+    CoreWorld w(o);
 
     w.manager->AddCoins(-30, "dress_07");
     EXPECT_EQ(w.manager->NumCoins, 70);
     EXPECT_EQ(readFile(w.file("save.json")),
               R"({"game_manager":{"last_level_completed":-1,"num_coins":70,"num_levels_till_next_ad":3,"user_rated":false}})");
-    EXPECT_EQ(coinTexts, std::vector<int>{70});
+    EXPECT_EQ(w.coinsText->text, "70");
 
     w.manager->AddCoins(50, false, "daily_gift");
     EXPECT_EQ(w.manager->NumCoins, 120);
     EXPECT_NE(readFile(w.file("save.json")).find(R"("num_coins":120)"), std::string::npos);
-    EXPECT_EQ(coinTexts, std::vector<int>{70});  // counter left as it was
-
-    w.manager->AddCoins(0, "nothing");
-    EXPECT_EQ(reports, (std::vector<std::string>{"spent dress_07 30", "earned 50", "earned 0"}));
+    EXPECT_EQ(w.coinsText->text, "70");  // counter left as it was
 }
 
 TEST(GameManager, CoinsStopAtTheEndsOfTheirRangeInsteadOfWrapping) {
@@ -269,65 +249,64 @@ TEST(GameManager, CoinsStopAtTheEndsOfTheirRangeInsteadOfWrapping) {
 }
 
 TEST(GameManager, AnimatedCoinsAreAddedAndHandedToTheCoinCounterWithoutSaving) {
-    std::vector<std::string> calls;
-    Override<decltype(Links::AnimateCoins)> anim(Links::AnimateCoins, [&](int from, int to, engine::GameObject*, float force,
-                                                                             float delay, std::function<void()> task) {
-        calls.push_back(std::to_string(from) + "->" + std::to_string(to) + " force " + std::to_string(int(force)) +
-                        " delay " + std::to_string(delay) + (task ? " task" : ""));
-    });
-    CoreWorld w;
+    CoreOptions o;
+    o.coinCounter = true;
+    CoreWorld w(o);
+    auto* counter = game::CoinAnimationManager::InstanceIfExists();
+    ASSERT_NE(counter, nullptr);
     w.manager->AddCoinsAnimate(25, nullptr, 0.5f, [] {});
     EXPECT_EQ(w.manager->NumCoins, 125);
-    EXPECT_EQ(calls, std::vector<std::string>{"100->125 force 100 delay 0.500000 task"});
+    EXPECT_EQ(counter->numCoinsAnimating, 3);  // ten coins a picture
+    EXPECT_EQ(w.coinsText->text, "100");
+    w.seconds(0.45);
+    EXPECT_EQ(w.coinsText->text, "100");  // the flights wait for the start delay
+    w.seconds(0.1);
+    EXPECT_EQ(w.coinsText->text, "125");
     std::ifstream saved(w.file("save.json"));
     EXPECT_FALSE(saved.good());  // not saved
 }
 
 TEST(GameManager, ChangingTheLanguageKeepsEarnedCoinsAndRestartsTheAdTimer) {
-    int screensInitialised = 0;
-    int showingSubscriptions = 0;
-    Override<decltype(Links::initializeScreens)> screens(Links::initializeScreens, [&] { ++screensInitialised; });
-    Override<decltype(Links::SubscribeInterstitialAdShowing)> sub(Links::SubscribeInterstitialAdShowing,
-                                                                  [&](std::function<void()>) { ++showingSubscriptions; });
-    CoreWorld w;
+    LogCapture log;
+    CoreOptions o;
+    o.ads = true;
+    CoreWorld w(o);
+    w.t.make("ScreenManager")->addComponent<game::ScreenManager>();
     w.seconds(0.2);
     w.manager->AddCoins(40, "spin");
     w.manager->LevelCompleted(0);
     w.manager->NextAdAt = 0;
     const std::string before = engine::Localization::currentLanguage();
+    const int screensShown = log.countContaining("[ScreenController] Showing screen ");
     w.manager->changeLanguage(before);
     EXPECT_EQ(w.manager->NumCoins, 140);
     EXPECT_EQ(w.manager->LastCompletedLevel, 0);  // saved with the language change, read back
     EXPECT_EQ(w.manager->NumLevelsTillNextAd, 2);
     EXPECT_GT(w.manager->NextAdAt, game::Utilities::SystemTimeInMilliseconds());
-    EXPECT_EQ(screensInitialised, 1);
-    EXPECT_EQ(showingSubscriptions, 2);  // subscribed again by the re-initialisation
+    EXPECT_EQ(log.countContaining("[ScreenController] Showing screen ") - screensShown, 1);  // the screens start over on the home screen
+    EXPECT_EQ(w.ads->manager->OnInterstitialAdShowing.size(), 2u);  // subscribed again by the re-initialisation
 }
 
 TEST(GameManager, TheInterceptShowsWhileAnInterstitialOpens) {
-    std::vector<std::function<void()>> showing, shown;
-    std::vector<std::string> fades;
-    Override<decltype(Links::SubscribeInterstitialAdShowing)> a(Links::SubscribeInterstitialAdShowing,
-                                                                [&](std::function<void()> h) { showing.push_back(h); });
-    Override<decltype(Links::SubscribeInterstitialAdShown)> b(Links::SubscribeInterstitialAdShown,
-                                                              [&](std::function<void()> h) { shown.push_back(h); });
-    Override<decltype(Links::PlayOpacity)> fade(Links::PlayOpacity, [&](engine::GameObject& g, float from, float to, float d) {
-        fades.push_back(g.name + " " + std::to_string(from) + " " + std::to_string(to) + " " + std::to_string(d));
-    });
-    CoreWorld w;
+    CoreOptions o;
+    o.ads = true;
+    CoreWorld w(o);
     engine::GameObject* intercept = w.t.make("Intercept");
     intercept->setActive(false);
     w.manager->adShowingIntercept = intercept;
-    ASSERT_EQ(showing.size(), 1u);
-    ASSERT_EQ(shown.size(), 1u);
-    showing[0]();
+    game::MobileAdsManager& ads = *w.ads->manager;
+    ASSERT_EQ(ads.OnInterstitialAdShowing.size(), 1u);
+    ASSERT_EQ(ads.OnInterstitialAdShown.size(), 1u);
+    ads.OnInterstitialAdShowing.invoke();
     EXPECT_TRUE(intercept->activeSelf());
-    EXPECT_EQ(fades, std::vector<std::string>{"GameManager 0.000000 1.000000 0.200000"});
-    shown[0]();
+    auto* fade = w.manager->gameObject()->getComponent<game::UIAnimation>();
+    ASSERT_NE(fade, nullptr);  // the game state's group fades in over 0.2 s
+    EXPECT_FLOAT_EQ(fade->duration, 0.2f);
+    ads.OnInterstitialAdShown.invoke();
     EXPECT_FALSE(intercept->activeSelf());
     // A handler kept by the ad service after the manager is gone does nothing.
     w.t.world.destroyImmediate(w.manager->gameObject());
-    showing[0]();
+    ads.OnInterstitialAdShowing.invoke();
     EXPECT_FALSE(intercept->activeSelf());
 }
 

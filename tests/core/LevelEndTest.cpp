@@ -19,7 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelCompleteHandler.h"
 #include "game/core/LevelScreen.h"
-#include "engine/platform/SdkLog.h"
+#include "engine/services/SdkLog.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/services/DispatcherHelper.h"
 #include "support/LogCapture.h"

@@ -7,7 +7,7 @@
 
 #include "core/TempDataDir.h"
 #include "engine/Engine.h"
-#include "engine/platform/SdkLog.h"
+#include "engine/services/SdkLog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
@@ -81,13 +81,13 @@ TEST(MainScene, AFreshPlayerGetsTheFirstLevelAndASecondRunKeepsTheProgress) {
 
         run.manager().AddCoins(25, "test");
         // A first start stamps today, so the first daily spin and gift come tomorrow. The gameplay
-        // tutorial is on screen over the first level, so its flag is already set.
+        // tutorial waits for play to begin, so nobody has seen it yet.
         const std::string today = game::DayStamp::Now();
         EXPECT_EQ(readFile(data.file("save.json")),
                   R"({"mobile_ads_manager":{"ads_removed":false,"consent_status":0},)"
                   R"("game_manager":{"last_level_completed":-1,"num_coins":125,"num_levels_till_next_ad":2,"user_rated":false},)"
                   R"("daily_spin_manager":{"timestamp":")" + today + R"("},"daily_gift_manager":{"timestamp":")" + today + R"("},)"
-              R"("tutorial_manager":{"gameplayCompleted":true,"letterHintCompleted":false,"shuffleHintCompleted":false,)"
+              R"("tutorial_manager":{"gameplayCompleted":false,"letterHintCompleted":false,"shuffleHintCompleted":false,)"
               R"("tileHintCompleted":false,"extraWordsCompleted":false},)"
               R"("sound_manager":{"is_music_on":true,"is_sound_effects_on":true,"is_vibration_on":true},)"
               R"("shop_manager":{"unlocked_items":[],"category_defaults":{}},)"

@@ -9,7 +9,7 @@
 
 #include "core/TempDataDir.h"
 #include "engine/Engine.h"
-#include "engine/platform/SdkLog.h"
+#include "engine/services/SdkLog.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameController.h"

@@ -7,18 +7,15 @@
 #include <vector>
 
 #include "core/CoreWorld.h"
-#include "core/Override.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/JsonRead.h"
 #include "game/core/GameConstants.h"
-#include "game/core/Links.h"
 #include "game/daily/DailyGiftManager.h"
 #include "game/daily/DailySpinManager.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
 #include "support/LogCapture.h"
 
-using game::Links;
 
 namespace {
 
@@ -84,6 +81,7 @@ struct DailyWorld {
     static CoreOptions options(const std::string& dataDir) {
         CoreOptions o;
         o.dataDir = dataDir;
+        o.coinCounter = true;
         return o;
     }
     // Popups opened so far, in opening order (a closed popup is not reopened by these tests).
@@ -244,18 +242,16 @@ TEST(DailyGiftManager, ACoinGiftIsSavedAtOnceWithoutTouchingTheCounter) {
     TempDataDir data;
     writeFile(data.file("save.json"), saveWith(R"("20261223")", R"("20261222")"));
     ClockAt clock("2026-12-23T10:00:00Z");
-    std::vector<int> counter;
-    Override<decltype(Links::SetCoinsText)> text(Links::SetCoinsText, [&](int c) { counter.push_back(c); });
     DailyWorld w(data.path);
     w.core.frames(1);
     EXPECT_TRUE(w.opened("daily_gift"));
-    counter.clear();
+    const std::string counter = w.core.coinsText->text;
 
     const game::DailyGiftManager::GiftInfo* gift = w.gift->PickGift();
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(gift->giftAmount, 100);
     EXPECT_EQ(w.core.manager->NumCoins, 140);
-    EXPECT_TRUE(counter.empty());
+    EXPECT_EQ(w.core.coinsText->text, counter);
     EXPECT_FALSE(w.gift->CheckTimestamp());
     EXPECT_EQ(engine::json::getInt(savedRecord(data.path, "game_manager"), "num_coins"), 140);
     EXPECT_EQ(savedRecord(data.path, "daily_gift_manager").dump(), R"({"timestamp":"20261223"})");

@@ -9,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
 #include "game/economy/CoinAnimationManager.h"
 #include "game/services/DispatcherHelper.h"
 

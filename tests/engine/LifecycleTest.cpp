@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Probe.h"
 #include "support/TestWorld.h"
 
@@ -173,6 +175,55 @@ TEST(Lifecycle, SiblingOrderAndReparenting) {
     EXPECT_NEAR(b->transform().localPosition().y, -5, 1e-4);
     root->setParent(a);  // a cycle is refused
     EXPECT_EQ(root->parent(), nullptr);
+}
+
+TEST(Lifecycle, KeptWorldMatricesFollowEveryChangeAboveAndWatchersHearOfIt) {
+    TestWorld t;
+    journal().take();
+    GameObject* root = t.make("Root");
+    GameObject* mid = t.make("Mid", root);
+    GameObject* leaf = t.make("Leaf", mid);
+    GameObject* other = t.make("Other");
+    other->transform().setPosition({0, 3, -2});
+    leaf->transform().setLocalPosition({1, 2, 3});
+    struct Counter : TransformWatcher {
+        int told = 0;
+        void placementChanged(Transform&) override { ++told; }
+    } watcher;
+    leaf->transform().setWatcher(&watcher);
+    // What the matrix is, worked out from the local placements up the chain.
+    auto fromScratch = [](const GameObject* g) {
+        Mat4 m(1.0f);
+        for (; g; g = g->parent()) m = g->transform().localMatrix() * m;
+        return m;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"root moves", [&] { root->transform().setPosition({10, 0, 0}); }},
+        {"mid turns", [&] { mid->transform().setLocalEulerAngles({0, 90, 0}); }},
+        {"mid grows", [&] { mid->transform().setLocalScale({2, 1, 2}); }},
+        {"root turns in the world", [&] { root->transform().setRotation(math::fromEuler({10, 20, 30})); }},
+        {"mid changes parents", [&] { mid->setParent(other, false); }},
+        {"the leaf moves", [&] { leaf->transform().translate({0, 1, 0}); }},
+        {"the leaf is taken out", [&] { leaf->setParent(nullptr, false); }},
+        {"and put back", [&] { leaf->setParent(root, true); }},
+    };
+    for (const auto& [what, change] : changes) {
+        (void)leaf->transform().localToWorld();  // kept
+        const int before = watcher.told;
+        change();
+        EXPECT_GT(watcher.told, before) << what;
+        const Mat4 expected = fromScratch(leaf), kept = leaf->transform().localToWorld();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_NEAR(kept[c][r], expected[c][r], 1e-4f) << what;
+        EXPECT_NEAR(glm::distance(leaf->transform().position(), Vec3(expected[3])), 0, 1e-4f) << what;
+    }
+    // Moves above a matrix already out of date tell nothing new until it is read again.
+    (void)leaf->transform().localToWorld();
+    const int before = watcher.told;
+    root->transform().setPosition({1, 1, 1});
+    root->transform().setPosition({2, 2, 2});
+    EXPECT_EQ(watcher.told, before + 1);
+    leaf->transform().setWatcher(nullptr);
 }
 
 TEST(Lifecycle, TransformAxesAndEuler) {

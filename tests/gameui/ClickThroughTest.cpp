@@ -38,7 +38,7 @@ struct Player {
                                            game::EventListener(&probe, "probe", [this](game::EventParam& e) {
                                                closed.push_back(e.paramStr ? *e.paramStr : "<none>");
                                            }));
-        frames(30);
+        frames(60);  // the home menu's entries have slid in
     }
     ~Player() {
         if (!quit) world.applicationQuit();

@@ -124,11 +124,37 @@ TEST(ActionMenu, ShowBringsEntriesInOneAfterAnotherAndHideTakesThemAllOutTogethe
     }
 }
 
+TEST(ActionMenu, TheNewestOfShowAndHideWins) {
+    // A level start hides the menus and the home screen shows them again in the same frame; a hide
+    // during a show must not leave entries out or half way either.
+    for (game::MenuPosition where : {game::MenuPosition::left, game::MenuPosition::top}) {
+        Bench b;
+        Menu m = makeMenu(b, where, 3);
+        b.t.frames(1);
+        auto inPlace = [&](engine::GameObject* e) {
+            return where == game::MenuPosition::top ? e->transform().localScale() == Vec3(1) : e->transform().localPosition().x == 0;
+        };
+        auto out = [&](engine::GameObject* e) {
+            return where == game::MenuPosition::top ? e->transform().localScale() == Vec3(0) : e->transform().localPosition().x == -300;
+        };
+        m.controller->Hide();
+        m.controller->Show();
+        b.seconds(1.0);
+        for (engine::GameObject* e : m.entries) EXPECT_TRUE(inPlace(e)) << e->name << " after hide + show in one frame";
+        m.controller->Show();
+        b.seconds(0.1);
+        m.controller->Hide();  // the running show sequence stops: no entry comes back in afterwards
+        b.seconds(1.0);
+        for (engine::GameObject* e : m.entries) EXPECT_TRUE(out(e)) << e->name << " after a hide during a show";
+    }
+}
+
 TEST(ActionMenu, EachEntryRaisesItsNameAndAnEntryWithoutAButtonRaisesNothing) {
     const std::pair<game::ActionMenuItemId, const char*> ids[] = {
         {game::ActionMenuItemId::shop, "shop"},           {game::ActionMenuItemId::daily_reward, "daily_reward"},
         {game::ActionMenuItemId::remove_ads, "remove_ads"}, {game::ActionMenuItemId::challenge, "challenge"},
-        {game::ActionMenuItemId::settings, "settings"},   {game::ActionMenuItemId::trophy, "trophy"}};
+        {game::ActionMenuItemId::settings, "settings"},   {game::ActionMenuItemId::trophy, "trophy"},
+        {game::ActionMenuItemId::themes, "themes"},       {game::ActionMenuItemId::levels, "levels"}};
     for (auto [id, name] : ids) {
         Bench b;
         b.listen(game::GameConstants::MENU_EVENTS::ACTION_MENU_CLICKED);

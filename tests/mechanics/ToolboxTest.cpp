@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Override.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Tween.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
-#include "game/core/Links.h"
 #include "game/mechanics/Flammable.h"
 #include "game/mechanics/HeatSource.h"
 #include "game/mechanics/ProjectileAim.h"
@@ -143,9 +141,20 @@ TEST(ToolboxAim, TheCursorMovesAFixedStepAFrameWhateverTheFingersSpeed) {
 // ---------------------------------------------------------------- bombs
 
 TEST(ToolboxBombs, ADroppedBombReportsTheThreeObjectsInsideItsRadiusOnly) {
-    std::vector<std::string> sounds;
-    Override<decltype(game::Links::PlaySound)> sound(game::Links::PlaySound, [&](const std::string& id) { sounds.push_back(id); });
     ToolboxRun run;
+    // The sounds started on the scene's sound manager (one child per playing sound).
+    struct SoundProbe : engine::Component {
+        std::vector<std::string> started;
+        void LateUpdate() override {
+            engine::GameObject* manager = engine::World::current().find("SoundManager");
+            for (int i = 0; manager && i < manager->childCount(); ++i) {
+                const std::string& name = manager->child(i)->name;
+                if (name.rfind("sound_", 0) == 0 && std::find(started.begin(), started.end(), name) == started.end())
+                    started.push_back(name);
+            }
+        }
+    };
+    auto* sounds = run.world.createObject("SoundProbe")->addComponent<SoundProbe>();
     run.listen(game::Bomb::BOMB_EXPLODED);
     run.listen(game::Bomb::BOMB_EXPLODED_NEARBY);
     engine::Transform& camera = game::mainCamera()->gameObject()->transform();
@@ -181,7 +190,7 @@ TEST(ToolboxBombs, ADroppedBombReportsTheThreeObjectsInsideItsRadiusOnly) {
     EXPECT_EQ(reported, (std::set<std::string>{"Barrel", "CrateA", "CrateB"}));
     // The crate that is not reported lies exactly on the radius, so the test means what it says.
     EXPECT_EQ(glm::distance(run.find("BombField/CrateEdge").transform().position(), at), 3.0f);
-    EXPECT_EQ(sounds, std::vector<std::string>{"explosion"});
+    EXPECT_EQ(sounds->started, std::vector<std::string>{"sound_explosion"});
 
     // Passing through the barrel (not a detonating layer) left sparks on it, not an explosion.
     EXPECT_NE(run.find("BombField/Barrel").find("Sparks"), nullptr);

@@ -255,6 +255,7 @@ TEST(Contacts, ATriggerWithASolidIsATriggerContactAndSwitchingKindRestartsIt) {
     w.step();
     EXPECT_EQ(log(), (Lines{"Gate hit Runner", "Runner hit Gate"}));
     gate->getComponent<BoxCollider>()->isTrigger = true;
+    gate->getComponent<BoxCollider>()->shapeChanged();
     w.step();
     EXPECT_EQ(log(), (Lines{"Gate part Runner", "Runner part Gate", "Gate enter Runner", "Runner enter Gate"}));
 }
@@ -292,6 +293,31 @@ TEST(Contacts, ShapeSizeChangesAreSeen) {
     w.step();
     EXPECT_EQ(log(), Lines{});
     coin->getComponent<BoxCollider>()->size = {1, 1, 6};
+    coin->getComponent<BoxCollider>()->shapeChanged();
     w.step();
     EXPECT_EQ(log(), (Lines{"Coin enter Runner", "Runner enter Coin"}));
+}
+
+TEST(Contacts, StillStaticShapesCostNoLookAndMovedOnesAreSeenWhateverMovedThem) {
+    PhysicsWorld w;
+    GameObject* shelf = w.make("Shelf");
+    GameObject* piece = w.boxAt("Piece", {0, 0, 10}, true, shelf);
+    GameObject* runner = w.mover("Runner", {0, 0, 0});
+    for (int i = 0; i < 200; ++i) w.boxAt("Still", {50.0f + static_cast<float>(i % 20) * 2, 0, static_cast<float>(i / 20) * 2}, true);
+    w.step(2);
+    EXPECT_EQ(log(), Lines{});
+    const size_t rebuilds = w.physics().staticRebuilds();
+    // The piece's parent moves it onto the runner: seen, though the piece itself kept its place.
+    shelf->transform().setPosition({0, 0, -10});
+    w.step();
+    EXPECT_EQ(log(), (Lines{"Piece enter Runner", "Runner enter Piece"}));
+    // Turned about its parent out of the runner's way again.
+    shelf->transform().setEulerAngles({0, 90, 0});
+    w.step();
+    EXPECT_EQ(log(), (Lines{"Piece exit Runner", "Runner exit Piece"}));
+    // The runner moves into the still ones; none of them was looked at again, none refiled.
+    runner->transform().setPosition({50, 0, 0});
+    w.step();
+    EXPECT_EQ(log(), (Lines{"Runner enter Still", "Still enter Runner"}));
+    EXPECT_EQ(w.physics().staticRebuilds(), rebuilds);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/LayerMask.h"
 
 using namespace engine;
 

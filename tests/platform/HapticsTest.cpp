@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/Haptics.h"
+#include "engine/services/Haptics.h"
 #include "support/LogCapture.h"
 
 using engine::Haptics;

@@ -5,9 +5,9 @@
 
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/Localize.h"
-#include "engine/platform/LocalizeParams.h"
+#include "engine/services/Localization.h"
+#include "engine/services/Localize.h"
+#include "engine/services/LocalizeParams.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 #include "tests/platform/TempDir.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AnalyticsSdk.h"
+#include "engine/services/AnalyticsSdk.h"
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
-#include "engine/platform/PublisherSdk.h"
-#include "engine/platform/SdkLog.h"
-#include "engine/platform/SocialSdk.h"
+#include "engine/services/PublisherSdk.h"
+#include "engine/services/SdkLog.h"
+#include "engine/services/SocialSdk.h"
 #include "support/LogCapture.h"
 #include "tests/platform/TempDir.h"
 

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/platform/WebRequest.h"
-#include "engine/platform/WebRequestSystem.h"
+#include "engine/services/WebRequest.h"
+#include "engine/services/WebRequestSystem.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 

@@ -4,7 +4,6 @@
 #include "engine/ui/Ui.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
-#include "game/core/Links.h"
 #include "game/runner/CanvasCameraUpdater.h"
 #include "game/runner/InputManager.h"
 #include "support/TestWorld.h"
@@ -121,13 +120,12 @@ TEST(InputManager, LevelStartBindsTheLayerToTheMainCamera) {
 
 TEST(InputManager, ClickIsOfferedToTheLevelLifecycle) {
     InputLayer t;
-    ASSERT_TRUE(game::Links::IsPointerClick);
     t.world.input.queuePointer(PointerEvent::Kind::Down, {100, 100});
     t.world.input.queuePointer(PointerEvent::Kind::Up, {100, 100});
     bool during = false;
     struct Probe : engine::Component {
         bool* out = nullptr;
-        void Update() override { *out = game::Links::IsPointerClick(); }
+        void Update() override { *out = game::InputManager::Instance()->isPointerClick(); }
     };
     t.make("Probe")->addComponent<Probe>()->out = &during;
     t.frames(1);

@@ -2,7 +2,6 @@
 
 #include "engine/anim/Ease.h"
 #include "engine/render/Camera.h"
-#include "game/core/Links.h"
 #include "game/core/LevelScreen.h"
 #include "game/runner/CameraController.h"
 #include "runner/RunnerFixture.h"
@@ -119,9 +118,7 @@ TEST(LevelScreen, CoinsAndTheReactionListsFollowTheLevelEvents) {
     EXPECT_EQ(wins, 2);
     EXPECT_EQ(ends, 2);
     EXPECT_TRUE(t.screen->isLevelEnd());
-    // The lifecycle asks the instance whether it has ended.
-    ASSERT_TRUE(game::Links::LevelIsEnded);
-    EXPECT_TRUE(game::Links::LevelIsEnded(*t.root));
+    EXPECT_TRUE(t.screen->isEnded);  // what the lifecycle asks
 }
 
 TEST(LevelScreen, TheStartViewpointIsFlownToOverASecondThenItsLayersAndReactions) {

@@ -9,13 +9,17 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/platform/Random.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameController.h"
+#include "game/core/LevelScreen.h"
 #include "game/runner/AutoplayBot.h"
 #include "game/runner/HeadlessSession.h"
 #include "game/runner/RootController.h"
+#include "support/FirstStart.h"
 
 namespace {
 
@@ -55,28 +59,55 @@ struct Count {
     }
 };
 
-}  // namespace
-
-class EveryLevel : public ::testing::TestWithParam<int> {};
-
-TEST_P(EveryLevel, TheBotDressesAtLeastTwelveJudges) {
-    const int index = GetParam();
-    DataDir data(index - 1);
-    game::HeadlessSession session;
-    ASSERT_TRUE(session.loadMainScene());
-    game::AutoplayBot bot(session);
-    std::vector<game::LevelReport> reports = bot.play(1);
-    ASSERT_EQ(reports.size(), 1u);
-    const game::LevelReport& r = reports[0];
-    EXPECT_EQ(r.templateIndex, index) << r.json();
-    EXPECT_EQ(r.level, index + 1) << r.json();
-    EXPECT_EQ(r.result, "success") << r.json();
-    EXPECT_GE(r.judges, 12) << r.json();
-    EXPECT_GE(r.dressesAtFinish, 12) << r.json();
+// The text of the active UI element named `name`, as the player sees it ("" when none is shown).
+std::string shownText(game::HeadlessSession& session, const std::string& name) {
+    std::string found;
+    session.world().scenes.forEachObject([&](engine::GameObject& g) {
+        if (g.name != name || !g.activeInHierarchy()) return;
+        if (const engine::Text* t = g.getComponent<engine::Text>()) found = t->text;
+    });
+    return found;
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, EveryLevel, ::testing::Range(0, 12),
-                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param + 1); });
+// Plays on until the level-end panel has been revealed (its next button is offered).
+bool untilTheLevelEndPanel(game::HeadlessSession& session) {
+    return session.runUntil(
+        [&] {
+            game::GameController* c = session.gameController();
+            return c && c->btnNextLevel && c->btnNextLevel->gameObject()->activeInHierarchy() &&
+                   !shownText(session, "TxtResult").empty();
+        },
+        8);
+}
+
+}  // namespace
+
+// As a player starts: a fresh data folder, the splash, then every template in one session. How
+// the stack meets an obstacle or a judge depends on where in its physics step each level begins,
+// and a knocked-off piece drags the next one after its random flight, so a few seeds are played.
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, FromTheSplashTheBotWinsEveryTemplateWithDressesToSpare) {
+    engine::Random::seed(static_cast<uint64_t>(GetParam()));
+    DataDir data(-1);
+    game::HeadlessSession session;
+    ASSERT_TRUE(session.start("Splash"));
+    game::AutoplayBot bot(session);
+    std::vector<game::LevelReport> reports = bot.play(12);
+    ASSERT_EQ(reports.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        const game::LevelReport& r = reports[static_cast<size_t>(i)];
+        EXPECT_EQ(r.templateIndex, i) << r.json();
+        EXPECT_EQ(r.level, i + 1) << r.json();
+        EXPECT_EQ(r.result, "success") << r.json();
+        EXPECT_GE(r.judges, 12) << r.json();
+        // Three dresses beyond the twelve judges: a near miss at an obstacle does not cost the level.
+        EXPECT_GE(r.dressesAtFinish, 15) << r.json();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EveryLevel, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Seed" + std::to_string(p.param); });
 
 TEST(Scenario, WithoutInputTheRunnerNeverMovesAndNoLevelCompletes) {
     DataDir data(-1);
@@ -128,6 +159,52 @@ TEST(Scenario, OneBeginDragWithoutSteeringReachesTheFinishAndCompletes) {
     EXPECT_NEAR(runner->rootObject->transform().position().x, 0, 1e-4f);
 }
 
+// The level-end panel says what the level came to, for a success and for a soft fail.
+TEST(Scenario, TheLevelEndPanelShowsTheVerdictTheJudgesDressedAndTheCoinsEarned) {
+    {
+        DataDir data(-1);
+        answerFirstStart(data.path);
+        game::HeadlessSession session;
+        ASSERT_TRUE(session.loadMainScene());
+        game::AutoplayBot bot(session);
+        const std::vector<game::LevelReport> reports = bot.play(1);
+        ASSERT_EQ(reports.size(), 1u);
+        ASSERT_EQ(reports[0].result, "success") << reports[0].json();
+        ASSERT_TRUE(untilTheLevelEndPanel(session));
+        EXPECT_EQ(shownText(session, "TxtResult"), "SUCCESS!");
+        EXPECT_EQ(shownText(session, "TxtJudges"), "JUDGES DRESSED " + std::to_string(reports[0].judges) + "/12");
+        EXPECT_GT(reports[0].coins, 0);
+        EXPECT_EQ(shownText(session, "TxtEarned"), "COINS EARNED " + std::to_string(reports[0].coins));
+    }
+    {
+        // One drag straight ahead and no steering: the pillar in the middle lane knocks the
+        // stack off, too few judges are dressed.
+        DataDir data(-1);
+        answerFirstStart(data.path);
+        game::HeadlessSession session;
+        ASSERT_TRUE(session.loadMainScene());
+        Count started(kStarted), completed(kCompleted);
+        ASSERT_TRUE(session.runUntil([&] { return started.n == 1; }, 2));
+        session.frames(30);
+        session.pointerDown({540, 500});
+        session.frame();
+        session.pointerMove({540, 560});
+        session.frame();
+        session.pointerUp({540, 560});
+        ASSERT_TRUE(session.runUntil([&] { return completed.n == 1; }, 120));
+        game::RootController* runner = session.runner();
+        ASSERT_NE(runner, nullptr);
+        ASSERT_TRUE(runner->softFail);
+        const int judges = runner->GirlCount;
+        const int coins = session.level()->getComponent<game::LevelScreen>()->coinsEarned;
+        EXPECT_LT(judges, 12);
+        ASSERT_TRUE(untilTheLevelEndPanel(session));
+        EXPECT_EQ(shownText(session, "TxtResult"), "SOFT FAIL: 12 NEEDED");
+        EXPECT_EQ(shownText(session, "TxtJudges"), "JUDGES DRESSED " + std::to_string(judges) + "/12");
+        EXPECT_EQ(shownText(session, "TxtEarned"), "COINS EARNED " + std::to_string(coins));
+    }
+}
+
 TEST(Scenario, TheCommandLineBotPlaysOnFromTheSavedProgress) {
     DataDir data(2);  // levels 1 to 3 are done
     std::FILE* out = std::tmpfile();
@@ -142,7 +219,7 @@ TEST(Scenario, TheCommandLineBotPlaysOnFromTheSavedProgress) {
     ASSERT_EQ(lines.size(), 2u);
     const std::regex shape(
         R"re(\{"level":(\d+),"template":(\d+),"result":"(success|soft_fail|failed)","judges":\d+,"stack_at_finish":\d+,)re"
-        R"re("dresses_at_finish":\d+,"knocked_off":\d+,"coins":(\d+),"seconds":\d+\.\d\d\}\n)re");
+        R"re("dresses_at_finish":\d+,"knocked_off":\d+,"missed":\d+,"coins":(\d+),"seconds":\d+\.\d\d\}\n)re");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(lines[0], m, shape)) << lines[0];
     EXPECT_EQ(m[1], "4");

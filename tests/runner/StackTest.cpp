@@ -182,6 +182,48 @@ TEST(Stack, EveryJoinStartsAPickUpWaveFromTheNewestPieceToTheHead) {
     EXPECT_EQ(animB->currentStateName(), "Idle");
 }
 
+TEST(Stack, AWaveWalksTheStackAsItWasWhenItStarted) {
+    RunnerFixture t;
+    t.start();
+    CollectibleBehaviour* a = t.stacked(0);
+    CollectibleBehaviour* b = t.stacked(0);
+    CollectibleBehaviour* c = t.stacked(0);
+    t.stacked(0);
+    t.frames(60);  // the waves of those joins are over
+    // A join starts a wave (the newest piece, then toward the head); c is knocked off before the
+    // wave reaches it, and another piece joins a frame later.
+    t.stacked(0);
+    c->onContact(*t.across("Obstacle", "Wall", 300));
+    ASSERT_NE(c->gameObject()->parent(), t.stack);
+    t.frames(1);
+    t.stacked(0);
+    // Each start of the pick-up animation from here on, per piece.
+    auto* animA = a->gameObject()->getComponent<engine::Animator>();
+    auto* animB = b->gameObject()->getComponent<engine::Animator>();
+    auto* animC = c->gameObject()->getComponent<engine::Animator>();
+    struct Seen {
+        engine::Animator* animator;
+        std::string state;
+        float time = 0;
+        int starts = 0;
+    };
+    std::vector<Seen> seen{{animA, animA->currentStateName()}, {animB, animB->currentStateName()}, {animC, animC->currentStateName()}};
+    for (Seen& s : seen) s.time = s.animator->currentStateNormalizedTime();
+    for (int f = 0; f < 30; ++f) {
+        t.frames(1);
+        for (Seen& s : seen) {
+            const std::string& now = s.animator->currentStateName();
+            const float time = s.animator->currentStateNormalizedTime();
+            if (now == "CollectObjectAnimation" && (s.state != now || time <= s.time + 1e-6f)) ++s.starts;
+            s.state = now;
+            s.time = time;
+        }
+    }
+    EXPECT_EQ(seen[0].starts, 2) << "both waves reach the first piece";
+    EXPECT_EQ(seen[1].starts, 2) << "both waves reach the second piece";
+    EXPECT_EQ(seen[2].starts, 1) << "only the wave that began before the knock-off reaches the flying piece";
+}
+
 TEST(Stack, AFabricThatMeetsAJudgeGlidesOnInsteadOfDressingHer) {
     RunnerFixture t;
     game::GirlController* girl = t.judge(-1.45f, 40);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/TempDataDir.h"
-#include "engine/platform/SdkLog.h"
-#include "engine/platform/SocialSdk.h"
+#include "engine/services/SdkLog.h"
+#include "engine/services/SocialSdk.h"
 #include "game/services/AdMobNetworkHandler.h"
 #include "game/services/AdNetworkHandler.h"
 #include "game/services/MoPubNetworkHandler.h"

@@ -4,23 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "core/Override.h"
 #include "core/TempDataDir.h"
 #include "engine/Engine.h"
-#include "engine/platform/SdkLog.h"
-#include "engine/platform/SocialSdk.h"
+#include "engine/services/SdkLog.h"
+#include "engine/services/SocialSdk.h"
 #include "engine/ui/Button.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/core/Links.h"
 #include "game/services/DispatcherHelper.h"
 #include "game/services/MobileAdsManager.h"
 #include "game/ui/popups/Popup.h"
 #include "support/LogCapture.h"
 
-using game::Links;
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/TempDataDir.h"
-#include "engine/platform/AnalyticsSdk.h"
-#include "engine/platform/PublisherSdk.h"
-#include "engine/platform/SdkLog.h"
-#include "engine/platform/SocialSdk.h"
+#include "engine/services/AnalyticsSdk.h"
+#include "engine/services/PublisherSdk.h"
+#include "engine/services/SdkLog.h"
+#include "engine/services/SocialSdk.h"
 #include "engine/time/Time.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/RemoteConfigListener.h"

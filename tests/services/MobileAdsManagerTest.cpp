@@ -7,12 +7,10 @@
 #include <sstream>
 #include <thread>
 
-#include "core/Override.h"
 #include "core/TempDataDir.h"
-#include "engine/platform/SdkLog.h"
+#include "engine/services/SdkLog.h"
 #include "engine/ui/Ui.h"
 #include "game/core/EventManager.h"
-#include "game/core/Links.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/MobileAdsManager.h"
 #include "game/ui/popups/Popup.h"
@@ -23,7 +21,6 @@
 using game::AdState;
 using game::ConsentSetting;
 using game::ConsentType;
-using game::Links;
 using game::MobileAdsManager;
 using game::MobileAdsSettings;
 using game::UserLocation;

@@ -5,7 +5,7 @@
 #include "core/TempDataDir.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/platform/Haptics.h"
+#include "engine/services/Haptics.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundManagerHelper.h"

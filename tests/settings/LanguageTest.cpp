@@ -11,7 +11,7 @@
 #include "core/TempDataDir.h"
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "support/LogCapture.h"
 
 using engine::Localization;

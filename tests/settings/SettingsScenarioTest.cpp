@@ -12,11 +12,11 @@
 #include "support/FirstStart.h"
 #include "engine/Engine.h"
 #include "engine/platform/JsonRead.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/SdkLog.h"
-#include "engine/platform/SocialSdk.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/SdkLog.h"
+#include "engine/services/SocialSdk.h"
 #include "engine/ui/SoftMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDump.h"
@@ -44,6 +44,9 @@ const char* kReturning =
     R"({"game_manager":{"last_level_completed":2,"num_coins":345,"num_levels_till_next_ad":3,"user_rated":false},)"
     R"("tutorial_manager":{"gameplayCompleted":true}})";
 
+// A new player who has answered the consent question and nothing else.
+const char* kConsentGiven = R"({"mobile_ads_manager":{"ads_removed":false,"consent_status":1}})";
+
 struct Game {
     game::HeadlessSession session;
     Game() {
@@ -61,6 +64,11 @@ struct Game {
         }
         ADD_FAILURE() << path << " is not in the UI dump";
         return nullptr;
+    }
+    // A tap on the home screen's play area: play begins, the runner waits for the first drag.
+    void startPlay() {
+        tap("Menus/Screens/main/TapArea", 0.5f, 0.3f);
+        seconds(0.3);
     }
     // Taps the element at `path`, at the fraction (fx, fy) of its rectangle.
     void tap(const std::string& path, float fx = 0.5f, float fy = 0.5f) {
@@ -239,9 +247,12 @@ TEST(SettingsScenario, AFeedbackTextIsKeptOnTheDeviceAndThePlayerIsToldSo) {
 
 TEST(TutorialScenario, ANewPlayerSeesTheGameplayTutorialOnceAndAReturningPlayerNever) {
     TempDataDir data;
+    std::ofstream(data.file("save.json")) << kConsentGiven;
     {
         Game g;
         game::Popup* tutorial = g.popup("tutorial");
+        EXPECT_FALSE(tutorial->gameObject()->activeSelf()) << "not over the home screen: it waits for play";
+        g.startPlay();
         ASSERT_TRUE(tutorial->gameObject()->activeSelf());
         EXPECT_EQ(tutorial->state, game::Popup::State::Shown);
         engine::GameObject* hint = g.session.world().find("Popups/tutorial/SteerHint");
@@ -276,7 +287,9 @@ TEST(TutorialScenario, ANewPlayerSeesTheGameplayTutorialOnceAndAReturningPlayerN
 
 TEST(TutorialScenario, ATapOnTheDarkLayerAlsoClosesIt) {
     TempDataDir data;
+    std::ofstream(data.file("save.json")) << kConsentGiven;
     Game g;
+    g.startPlay();
     ASSERT_TRUE(g.popup("tutorial")->gameObject()->activeSelf());
     g.tap("Popups/tutorial/Mask", 0.5f, 0.9f);
     g.seconds(0.5);

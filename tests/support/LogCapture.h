@@ -20,4 +20,7 @@ struct LogCapture {
     int count(const std::string& text) const {
         return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.second == text; }));
     }
+    int countContaining(const std::string& part) const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.second.find(part) != std::string::npos; }));
+    }
 };

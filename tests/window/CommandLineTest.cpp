@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "engine/platform/App.h"
@@ -43,6 +44,8 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
     TempFolder dir("fd_cli_refuse");
     const std::string script = (dir.path / "drag.jsonl").string();
     std::ofstream(script) << "{\"frame\":1,\"pointer\":\"down\",\"x\":540,\"y\":400}\n";
+    const std::string badStart = (dir.path / "bad-start.jsonl").string();
+    std::ofstream(badStart) << "{\"seed\":1,\"utc\":\"yesterday\"}\n{\"frame\":9,\"end\":true}\n";
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -69,6 +72,9 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
         {{"--autoplay", "--scene", "Toolbox"}, "--scene Toolbox has no effect with --autoplay"},
         {{"--autoplay", "--levels", "1", "--screenshot", (dir.path / "shot.png").string()}, "--screenshot has no effect with --autoplay"},
         {{"--headless", "--frames", "5", "--window", "300x500"}, "--window has no effect with --headless"},
+        {{"--headless", "--frames", "5", "--record", (dir.path / "r.jsonl").string()}, "a headless --input run plays a script already"},
+        {{"--headless", "--frames", "5", "--snapshot-dir", dir.path.string()}, "--snapshot-dir takes snapshots of a window"},
+        {{"--headless", "--input", badStart}, "\"utc\" is not a moment"},
     };
     for (const Case& c : cases) {
         AppRun run = runApp(withData(c.args, dir.path / "data"), {}, 60);
@@ -77,6 +83,37 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
         EXPECT_EQ(run.exitCode, 2) << shown << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << shown << "\n" << run.output;
         EXPECT_FALSE(fs::exists(dir.path / "data" / "save.json")) << shown << ": a refused run must not play";
+    }
+}
+
+// A content folder whose first level could never end: the main scene is refused, naming the file,
+// and the run ends at once with a failure, where a player would otherwise wait on the splash
+// screen (or, before the check, run on forever).
+TEST(CommandLine, ALevelThatCouldNeverEndStopsTheRun) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    TempFolder dir("fd_cli_endless");
+    const fs::path content = dir.path / "content";
+    fs::copy(engine::App::contentDir(), content, fs::copy_options::recursive);
+    const fs::path level = content / "levels" / "level01.json";
+    std::string text;
+    {
+        std::ifstream in(level);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string speed = "\"forwardSpeed\":9.0,\"horizontalSpeed\"";
+    const size_t at = text.find(speed);
+    ASSERT_NE(at, std::string::npos) << "level01's runner speed moved";
+    text.replace(at, speed.size(), "\"forwardSpeed\":0,\"horizontalSpeed\"");
+    std::ofstream(level, std::ios::trunc) << text;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--headless", "--autoplay", "--levels", "1"},
+                                                 std::vector<std::string>{"--headless", "--frames", "6000"}}) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--data-dir", (dir.path / "data").string(), "--content", content.string()});
+        AppRun run = runApp(all, {}, 120);
+        EXPECT_EQ(run.exitCode, 1) << args[1] << "\n" << run.output;
+        EXPECT_NE(run.output.find("levels/level01.json: object \"Level01/Runner\": RootController: forwardSpeed must be above 0"),
+                  std::string::npos)
+            << run.output;
     }
 }
 

@@ -77,15 +77,37 @@ TEST(GlUiBatch, QuadsOfOneTextureShareADrawCall) {
 TEST(GlUiBatch, ATextureChangeStartsANewBatchAndTintsTheImage) {
     Fixture f;
     REQUIRE_GL(f.gl);
-    engine::GlTexture blue;
-    const uint8_t px[4] = {0, 0, 255, 255};
-    blue.create(1, 1, engine::GlTexture::Format::Rgba8, px);
-    f.rect(0, 0, 32, 32, Color(1, 1, 1));
+    engine::GlTexture blue, red;
+    const uint8_t bluePx[4] = {0, 0, 255, 255}, redPx[4] = {255, 0, 0, 255};
+    blue.create(1, 1, engine::GlTexture::Format::Rgba8, bluePx);
+    red.create(1, 1, engine::GlTexture::Format::Rgba8, redPx);
+    f.rect(0, 0, 32, 32, Color(1, 1, 1), &red);
     f.rect(32, 0, 64, 32, Color(1, 1, 1, 0.5f), &blue);
-    f.rect(0, 32, 32, 64, Color(1, 1, 1));
+    f.rect(0, 32, 32, 64, Color(1, 1, 1), &red);
     Bitmap img = f.finish();
     EXPECT_EQ(f.batch.drawCalls(), 3);
     expectRgb(img, 40, 10, {0, 0, 128});  // half-transparent blue over black
+    expectRgb(img, 10, 40, {255, 0, 0});
+}
+
+// Plain colour (no image) samples no texture, so buttons of one sprite with flat shapes between
+// them stay one draw call, and the flat shapes are not tinted by the sprite.
+TEST(GlUiBatch, PlainColourJoinsTheOpenImageBatch) {
+    Fixture f;
+    REQUIRE_GL(f.gl);
+    engine::GlTexture blue;
+    const uint8_t px[4] = {0, 0, 255, 255};
+    blue.create(1, 1, engine::GlTexture::Format::Rgba8, px);
+    f.rect(0, 0, 32, 32, Color(0, 1, 0));
+    f.rect(32, 0, 64, 32, Color(1, 1, 1), &blue);
+    f.rect(0, 32, 32, 64, Color(1, 1, 1));
+    f.rect(32, 32, 64, 64, Color(1, 1, 1), &blue);
+    Bitmap img = f.finish();
+    EXPECT_EQ(f.batch.drawCalls(), 1);
+    expectRgb(img, 10, 10, {0, 255, 0});
+    expectRgb(img, 40, 10, {0, 0, 255});
+    expectRgb(img, 10, 40, {255, 255, 255});
+    expectRgb(img, 40, 40, {0, 0, 255});
 }
 
 TEST(GlUiBatch, MasksClipInsideOutsideAndNested) {

@@ -35,7 +35,8 @@ in float vGlyph;
 out vec4 fragColor;
 void main() {
     vec4 c;
-    if (vGlyph > 0.5) c = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    if (vGlyph > 1.5) c = vColor;  // plain colour: samples nothing
+    else if (vGlyph > 0.5) c = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
     else c = vColor * texture(uImage, vUv);
     if (c.a <= 0.002) discard;
     fragColor = c;
@@ -88,6 +89,7 @@ void GlUiBatch::begin(int width, int height, GlyphAtlas* atlas) {
     height_ = height;
     atlas_ = atlas;
     image_ = nullptr;
+    imageUsed_ = false;
     masks_.clear();
     recordingMask_ = false;
     clipped_ = false;
@@ -111,21 +113,31 @@ void GlUiBatch::begin(int width, int height, GlyphAtlas* atlas) {
 
 void GlUiBatch::polygon(const GlUiVertex* v, int count, const GlTexture* image) {
     if (count < 3 || count > 64) return;
+    // Without an image a vertex is plain colour (or a glyph): it samples no image texture, so it
+    // joins whatever image the open batch has instead of breaking it.
+    auto append = [&](std::vector<GlUiVertex>& out) {
+        size_t first = out.size();
+        out.insert(out.end(), v, v + count);
+        if (!image)
+            for (size_t i = first; i < out.size(); ++i)
+                if (out[i].glyph < 0.5f) out[i].glyph = 2.0f;
+    };
     if (recordingMask_) {
         Mask& m = masks_.back();
         auto base = static_cast<uint16_t>(m.vertices.size());
         if (m.vertices.size() + count > kMaxVertices) return;
-        m.vertices.insert(m.vertices.end(), v, v + count);
+        append(m.vertices);
         for (int i = 1; i + 1 < count; ++i) m.indices.insert(m.indices.end(), {base, uint16_t(base + i), uint16_t(base + i + 1)});
         return;
     }
-    if (!image) image = &white_;
-    if (image != image_ || vertices_.size() + count > kMaxVertices) {
-        flush();
+    // A batch of plain colour alone takes the next image it meets.
+    if ((image && image != image_ && imageUsed_) || vertices_.size() + count > kMaxVertices) flush();
+    if (image) {
         image_ = image;
+        imageUsed_ = true;
     }
     auto base = static_cast<uint16_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), v, v + count);
+    append(vertices_);
     for (int i = 1; i + 1 < count; ++i) indices_.insert(indices_.end(), {base, uint16_t(base + i), uint16_t(base + i + 1)});
 }
 
@@ -153,6 +165,7 @@ void GlUiBatch::flush() {
     drawRaw(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
     vertices_.clear();
     indices_.clear();
+    imageUsed_ = false;
 }
 
 void GlUiBatch::setClip(const Vec4* rect) {

@@ -1,7 +1,8 @@
 #pragma once
 // Batches 2D triangles in screen pixels (origin bottom-left) into as few draw calls as possible:
 // one call per run of geometry that shares an image texture. Glyphs come from the glyph atlas on
-// a second texture unit, so text and images interleave without breaking the batch.
+// a second texture unit and plain colour samples no texture, so text, flat shapes and images of
+// one sprite interleave without breaking the batch.
 // Stencil masks: geometry drawn between beginMask() and endMask() marks the stencil only; what
 // follows is drawn inside (or, inverted, outside) every open mask until popMask().
 #include <cstdint>
@@ -18,7 +19,7 @@ struct GlUiVertex {
     Vec2 position;
     Vec2 uv;
     uint32_t color;  // RGBA8, straight alpha
-    float glyph;     // 1: coverage from the glyph atlas; 0: the image texture
+    float glyph;     // 1: coverage from the glyph atlas; 0: the image texture; 2: plain colour
 };
 
 class GlUiBatch {
@@ -65,6 +66,7 @@ private:
     GlTexture white_;
     GlyphAtlas* atlas_ = nullptr;
     const GlTexture* image_ = nullptr;
+    bool imageUsed_ = false;  // the pending batch holds geometry that samples image_
     std::vector<GlUiVertex> vertices_;
     std::vector<uint16_t> indices_;
     std::vector<Mask> masks_;

@@ -12,20 +12,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/Links.h"
 
 namespace game {
 
 FD_COMPONENT(UIAnimation);
-
-namespace {
-const bool linked = [] {
-    Links::PlayOpacity = [](engine::GameObject& target, float from, float to, float duration) {
-        UIAnimation::Alpha(target, from, to, duration)->Play();
-    };
-    return true;
-}();
-}  // namespace
 
 const char* UIAnimation::TypeName(Type type) {
     switch (type) {

@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameController.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameConstants.h"
 #include "game/runner/InputManager.h"
 #include "game/ui/screens/ScreenManager.h"
@@ -28,6 +30,14 @@ void MainScreen::Start() {
         return;
     }
     btnTap->onClick.addListener([this] { Tapped(); });
+    startRoutine(FirstShowOfMenus());
+}
+
+engine::Routine MainScreen::FirstShowOfMenus() {
+    // The menus put their entries out of sight at their first frame (a show before it has nothing
+    // to move); the home screen is up by then.
+    co_await engine::NextFrame();
+    if (IsVisible() && !playing_) ShowMenus(true);
 }
 
 void MainScreen::OnEnable() {
@@ -43,6 +53,26 @@ void MainScreen::OnDisable() {
 void MainScreen::Show(bool back, bool immediate) {
     playing_ = false;
     Screen::Show(back, immediate);
+    ShowMenus(true);
+}
+
+void MainScreen::Hide(bool back, bool immediate) {
+    Screen::Hide(back, immediate);
+    ShowMenus(false);
+}
+
+void MainScreen::MenusBackIfHome() {
+    ScreenManager* m = ScreenManager::InstanceIfExists();
+    auto* home = m ? dynamic_cast<MainScreen*>(m->currentScreen.get()) : nullptr;
+    if (home && !home->playing_) ShowMenus(true);
+}
+
+void MainScreen::ShowMenus(bool show) {
+    GameManager* manager = GameManager::InstanceIfExists();
+    GameController* controller = manager ? manager->gameController.get() : nullptr;
+    if (!controller) return;
+    if (show) controller->showActionMenu();
+    else controller->hideActionMenu();
 }
 
 void MainScreen::Tapped() {
@@ -51,6 +81,7 @@ void MainScreen::Tapped() {
     if (playing_) return;
     // Play begins: the menus step aside at once for touches and fade out of sight.
     playing_ = true;
+    ShowMenus(false);
     engine::CanvasGroup* cg = CG();
     cg->interactable = false;
     cg->blocksRaycasts = false;
@@ -61,10 +92,12 @@ void MainScreen::Tapped() {
 }
 
 void MainScreen::OnLevelStarted(EventParam&) {
-    if (!playing_) return;
+    bool wasPlaying = playing_;
     playing_ = false;
     ScreenManager* m = ScreenManager::InstanceIfExists();
     if (m && m->currentScreen.get() != this) return;
+    ShowMenus(true);  // the level setup has just hidden them
+    if (!wasPlaying) return;
     SetVisibility(true);
     UIAnimation* fade = UIAnimation::Alpha(*gameObject(), 0, 1, playFadeDuration);
     fade->style = UIAnimation::Style::EaseOut;

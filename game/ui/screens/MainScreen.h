@@ -5,7 +5,12 @@
 //
 // Tap and steer are one gesture: a drag that begins on the tap area also raises "TAPPED" and is
 // handed on to the level's input receiver, so the runner starts with that same drag.
+//
+// The entries are the game controller's side action menus: they slide in whenever the home screen
+// shows over a level (each level start, and coming back from another screen) and slide out when
+// play begins or another screen takes over.
 #include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
 #include "engine/ui/PointerHandlers.h"
 #include "game/core/EventParam.h"
 #include "game/ui/screens/Screen.h"
@@ -24,11 +29,15 @@ public:
 
     // True from the tap until the next level starts.
     bool IsPlaying() const { return playing_; }
+    // Brings the menus back when the home screen shows and play has not begun (a panel over it,
+    // like the shop, has closed).
+    static void MenusBackIfHome();
 
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Show(bool back, bool immediate) override;
+    void Hide(bool back, bool immediate) override;
     void visit(engine::Fields& f) override;
 
     void onBeginDrag(engine::PointerEventData& e) override;
@@ -38,6 +47,8 @@ public:
 private:
     void Tapped();
     void OnLevelStarted(EventParam& param);
+    static void ShowMenus(bool show);
+    engine::Routine FirstShowOfMenus();
     bool playing_ = false;
 };
 

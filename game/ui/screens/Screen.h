@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/LocalizationParameterProvider.h"
+#include "engine/services/LocalizationParameterProvider.h"
 #include "game/ui/screens/AdjustPanelForSafeArea.h"
 #include "game/ui/screens/TransitionInfo.h"
 

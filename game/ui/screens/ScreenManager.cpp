@@ -7,7 +7,8 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/Links.h"
+#include "game/economy/ShopController.h"
+#include "game/economy/ShopManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/screens/Screen.h"
@@ -17,18 +18,6 @@ namespace game {
 FD_COMPONENT(ScreenManager);
 
 namespace {
-const bool linked = [] {
-    Links::initializeScreens = [] {
-        if (auto* m = ScreenManager::InstanceIfExists()) m->initializeScreens();
-    };
-    Links::SubscribeSwitchingScreens = [](const void* owner, std::function<void(const std::string&, const std::string&)> cb) {
-        if (auto* m = ScreenManager::InstanceIfExists()) m->SubscribeSwitchingScreens(owner, std::move(cb));
-    };
-    Links::UnsubscribeSwitchingScreens = [](const void* owner) {
-        if (auto* m = ScreenManager::InstanceIfExists()) m->UnsubscribeSwitchingScreens(owner);
-    };
-    return true;
-}();
 
 // Operations for reaction lists in content, e.g. a menu entry's
 //   "onClick": [{"target": "main", "call": "ScreenManager.Show", "args": ["themes"]}]
@@ -141,6 +130,13 @@ void ScreenManager::Update() {
     if (engine::EventSystem::backPressedThisFrame()) {
         PopupManager* popups = PopupManager::InstanceIfExists();
         if (popups && popups->CloseActivePopup()) return;
+        // The shop panel lies over the current screen: back closes it before leaving the screen.
+        ShopManager* shop = ShopManager::InstanceIfExists();
+        ShopController* panel = shop ? shop->shopController.get() : nullptr;
+        if (panel && panel->IsShown()) {
+            shop->Hide({});
+            return;
+        }
         if (CurrentScreenId() == homeScreenId) {
             engine::Log::info("[ScreenController] Back on the home screen: quitting");
             engine::App::quit();

@@ -1,7 +1,7 @@
 #pragma once
 // Owns the screens, of which one is current; switches between them by their transitions and keeps
 // a back stack of screen ids (newest last). The device back key (Escape on a desktop) closes the
-// newest popup, else goes back, else quits on the home screen.
+// newest popup, else the shop panel, else goes back, else quits on the home screen.
 //
 // The screens are `screens` plus every Screen directly under screenContainer, in child order:
 // placing a screen file there with {"instance": "ui/screens/X"} is all it takes to add it.

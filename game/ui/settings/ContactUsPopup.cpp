@@ -1,7 +1,7 @@
 #include "game/ui/settings/ContactUsPopup.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/platform/Localize.h"
+#include "engine/services/Localize.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"

@@ -2,8 +2,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/App.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/LocalizeParams.h"
+#include "engine/services/Localization.h"
+#include "engine/services/LocalizeParams.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"

@@ -3,10 +3,9 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/platform/JsonRead.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
-#include "game/core/Links.h"
 #include "game/persistence/SaveManager.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
@@ -14,15 +13,6 @@
 namespace game {
 
 FD_COMPONENT(TutorialManager);
-
-namespace {
-const bool linked = [] {
-    Links::SetGameplayCompleted = [](bool completed) {
-        if (TutorialManager* m = TutorialManager::InstanceIfExists()) m->gameplayCompleted = completed;
-    };
-    return true;
-}();
-}  // namespace
 
 void TutorialManager::visit(engine::Fields& f) {
     SingletonComponent::visit(f);
@@ -37,18 +27,23 @@ void TutorialManager::Awake() {
 
 void TutorialManager::OnEnable() {
     EventManager::StartListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &TutorialManager::onLevelStarted);
+    EventManager::StartListening(GameConstants::LEVEL_EVENTS::TAPPED, this, &TutorialManager::onTapped);
 }
 
 void TutorialManager::OnDisable() {
     EventManager::StopListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &TutorialManager::onLevelStarted);
+    EventManager::StopListening(GameConstants::LEVEL_EVENTS::TAPPED, this, &TutorialManager::onTapped);
 }
 
-// A player who has not seen the gameplay tutorial gets it over the level that just started. The
+// A player who has not seen the gameplay tutorial gets it over the level when play begins. The
 // pointed-at steering area shows only while the tutorial does; the flag is saved once it closes,
 // so it never comes back.
-void TutorialManager::onLevelStarted(EventParam&) {
+void TutorialManager::onLevelStarted(EventParam&) { gameplayDue_ = !gameplayCompleted; }
+
+void TutorialManager::onTapped(EventParam&) {
     engine::GameObject* target = gameplayTarget.get();
-    if (gameplayCompleted || !target) return;
+    if (!gameplayDue_ || gameplayCompleted || gameplayShowing_ || !target) return;
+    gameplayDue_ = false;
     target->setActive(true);
     gameplayShowing_ = true;
     engine::Ref<engine::GameObject> shown(target);

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the single-step tutorials by name and keeps which ones the player has seen, in the save
 // document as "tutorial_manager". The gameplay tutorial is shown over a new player's first level
-// (when the game screen first opens) and never again once its flag is saved.
+// when play begins (the home screen's "TAPPED", not while the home screen and its popups are up)
+// and never again once its flag is saved.
 #include <functional>
 #include <string>
 
@@ -41,7 +42,9 @@ public:
 
 private:
     bool gameplayShowing_ = false;
+    bool gameplayDue_ = false;  // a level has started and the player has not seen the tutorial
     void onLevelStarted(EventParam& param);
+    void onTapped(EventParam& param);
 };
 
 }  // namespace game

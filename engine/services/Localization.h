@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/LocalizationParameterProvider.h"
+#include "engine/services/LocalizationParameterProvider.h"
 
 namespace engine {
 

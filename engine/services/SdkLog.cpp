@@ -1,4 +1,4 @@
-#include "engine/platform/SdkLog.h"
+#include "engine/services/SdkLog.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "engine/platform/WebRequest.h"
+#include "engine/services/WebRequest.h"
 
-#include "engine/platform/WebRequestSystem.h"
+#include "engine/services/WebRequestSystem.h"
 
 namespace engine {
 

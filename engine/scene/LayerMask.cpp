@@ -1,4 +1,4 @@
-#include "engine/physics/LayerMask.h"
+#include "engine/scene/LayerMask.h"
 
 #include <array>
 #include <fstream>

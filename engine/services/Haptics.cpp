@@ -1,4 +1,4 @@
-#include "engine/platform/Haptics.h"
+#include "engine/services/Haptics.h"
 
 #include <array>
 

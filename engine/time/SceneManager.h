@@ -38,6 +38,9 @@ public:
     // the content error) when the scene cannot be loaded.
     bool loadScene(const std::string& name, bool additive = false);
     std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name, bool additive = false);
+    // A scene could not be built from its content (the error is logged): the game cannot go on as
+    // shipped, and a run ends with a failure instead of waiting on a screen that never changes.
+    bool loadFailed() const { return loadFailed_; }
     // Puts an already built scene in place (used by loads and by tests that build scenes in code).
     Scene& addScene(std::unique_ptr<Scene> scene, bool makeActive);
     // A fresh empty scene, made active; the starting point for scenes built in code.
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
+    bool loadFailed_ = false;
     struct Pending { std::unique_ptr<Scene> scene; bool additive; };
     std::vector<Pending> pending_;
 };

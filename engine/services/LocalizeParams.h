@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "engine/platform/LocalizationParameterProvider.h"
+#include "engine/services/LocalizationParameterProvider.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
-#include "engine/platform/SocialSdk.h"
+#include "engine/services/SocialSdk.h"
 
 #include "engine/platform/Log.h"
-#include "engine/platform/SdkLog.h"
+#include "engine/services/SdkLog.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/platform/PublisherSdk.h"
+#include "engine/services/PublisherSdk.h"
 
 #include <map>
 
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/SdkLog.h"
+#include "engine/services/SdkLog.h"
 
 namespace engine {
 namespace {

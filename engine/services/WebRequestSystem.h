@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/WebRequest.h"
+#include "engine/services/WebRequest.h"
 #include "engine/time/World.h"
 
 namespace engine {

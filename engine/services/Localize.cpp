@@ -1,9 +1,9 @@
-#include "engine/platform/Localize.h"
+#include "engine/services/Localize.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/LocalizeParams.h"
+#include "engine/services/Localization.h"
+#include "engine/services/LocalizeParams.h"
 
 namespace engine {
 namespace {

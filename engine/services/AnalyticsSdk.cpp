@@ -1,7 +1,7 @@
-#include "engine/platform/AnalyticsSdk.h"
+#include "engine/services/AnalyticsSdk.h"
 
 #include "engine/platform/Json.h"
-#include "engine/platform/SdkLog.h"
+#include "engine/services/SdkLog.h"
 
 namespace engine {
 namespace {

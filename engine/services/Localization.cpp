@@ -1,4 +1,4 @@
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 
 #include <SDL_locale.h>
 
@@ -11,7 +11,7 @@
 
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
-#include "engine/platform/Localize.h"
+#include "engine/services/Localize.h"
 #include "engine/platform/Log.h"
 #include "engine/time/World.h"
 

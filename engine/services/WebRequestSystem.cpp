@@ -1,4 +1,4 @@
-#include "engine/platform/WebRequestSystem.h"
+#include "engine/services/WebRequestSystem.h"
 
 #include <curl/curl.h>
 

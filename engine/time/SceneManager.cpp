@@ -1,4 +1,4 @@
-#include "engine/scene/SceneManager.h"
+#include "engine/time/SceneManager.h"
 
 #include "engine/content/ContentLoader.h"
 #include "engine/platform/Log.h"
@@ -21,6 +21,7 @@ bool SceneManager::loadScene(const std::string& name, bool additive) {
         scene = ContentLoader::buildScene(name);
     } catch (const ContentError& e) {
         Log::error(std::string("[SceneManager] Cannot load scene \"") + name + "\": " + e.what());
+        loadFailed_ = true;
         return false;
     }
     if (World::exists() && World::current().inFrame()) pending_.push_back({std::move(scene), additive});
@@ -49,6 +50,7 @@ void SceneManager::advanceLoads() {
             } catch (const ContentError& e) {
                 Log::error(std::string("[SceneManager] Cannot load scene \"") + l.sceneName + "\": " + e.what());
                 l.failed = true;
+                loadFailed_ = true;
                 l.isDone = true;
                 loads_.erase(loads_.begin() + i);
                 continue;

@@ -1,0 +1,327 @@
+// The tour a new player takes, in a real window on a virtual display with real mouse input: the
+// splash, the home screen, the first level steered with drags, the level-end panel and NEXT, the
+// shop (an item bought), the themes, the settings (Turkish, then English again) and the back key
+// to quit. After each step the save document and the analytics log say what the step did, and a
+// picture of the step is kept in the test's output folder (tour-output/ beside the test binary).
+//
+// And recorded play: a windowed session played with the mouse and recorded with --record plays
+// again headless to the same save document and analytics log, byte for byte.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/platform/App.h"
+#include "engine/platform/Json.h"
+#include "support/FirstStart.h"
+#include "tour/TourGame.h"
+#include "window/AppRunner.h"
+#include "window/XvfbServer.h"
+
+namespace fs = std::filesystem;
+using engine::Json;
+
+namespace {
+
+constexpr int kStateSeconds = 120;  // generous for a sanitized build on a busy machine, but bounded
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+Json readSave(const fs::path& data) {
+    return Json::parse(readText(data / "save.json"), nullptr, /*allow_exceptions=*/false);
+}
+
+// The analytics calls so far, one JSON object a line.
+std::vector<Json> readAnalytics(const fs::path& data) {
+    std::vector<Json> out;
+    std::istringstream in(readText(data / "analytics.jsonl"));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(Json::parse(line, nullptr, false));
+    return out;
+}
+
+// The end of the game's log, for failure messages (without the snapshot lines).
+std::string logTail(const TourGame& game) {
+    std::istringstream in(readText(game.logPath()));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("[Screenshot] Wrote") == std::string::npos) lines.push_back(line);
+    std::string out = "--- the game's log, last lines:\n";
+    for (size_t i = lines.size() > 30 ? lines.size() - 30 : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+    return out;
+}
+
+// Every line of the analytics log is one whole JSON object.
+bool allObjects(const std::vector<Json>& calls) {
+    for (const Json& c : calls)
+        if (!c.is_object()) return false;
+    return !calls.empty();
+}
+
+bool hasCall(const std::vector<Json>& calls, const std::string& text) {
+    for (const Json& c : calls)
+        if (c.dump().find(text) != std::string::npos) return true;
+    return false;
+}
+
+// A folder of its own for each test under the test binary's folder, kept after the run.
+fs::path outputFolder(const std::string& name) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    fs::path out = (ec ? fs::temp_directory_path() : self.parent_path()) / "tour-output" / name;
+    fs::remove_all(out, ec);
+    fs::create_directories(out);
+    return out;
+}
+
+struct Step {
+    fs::path out;
+    int number = 0;
+    // Keeps the frame's picture as NN-name.png.
+    void keep(const UiFrame& frame, const std::string& name) {
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "%02d-", ++number);
+        std::error_code ec;
+        fs::copy_file(frame.picture, out / (prefix + name + ".png"), fs::copy_options::overwrite_existing, ec);
+        EXPECT_FALSE(ec) << "cannot keep the picture of " << name << ": " << ec.message();
+    }
+};
+
+// The display of the virtual X server, or a reason to skip.
+std::string displayFor(std::string& why) {
+    if (appPath().empty()) {
+        why = "fabricdash is not built next to the tests";
+        return "";
+    }
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+        why = "xdotool is not installed (./dev test installs it)";
+        return "";
+    }
+    return XvfbServer::display(why);
+}
+
+bool homeShown(const UiFrame& f) { return f.shows("TapArea"); }
+
+// The home screen with nothing over it: no popup open, the shop parked below the screen.
+bool homeReady(const UiFrame& f) {
+    return f.shows("TapArea") && f.shows("BtnThemes") && !f.shows("Shop/Panel/BtnClose") && !f.withPath("Popups/settings") &&
+           !f.withPath("Popups/consent");
+}
+
+// The shop's FABRIC tile `i` (the tiles share the template's name; the dump lists them in order).
+const Json* fabricTile(const UiFrame& f, size_t i) {
+    size_t n = 0;
+    for (const Json& e : f.elements)
+        if (e.value("path", "") == "Shop/Panel/Pages/Page0/Grid/TileTemplate" && e.value("raycast", false) && e["rect"][1].get<float>() > 0)
+            if (n++ == i) return &e;
+    return nullptr;
+}
+
+// The settings popup's title as shown (it follows the language).
+std::string settingsTitle(const UiFrame& f) {
+    const Json* title = f.withPath("Popups/settings/Box/Title");
+    return title ? title->value("text", "") : "";
+}
+
+// Steers the first level with the mouse until the level-end panel offers NEXT: a press on the
+// level, then slow sideways sweeps, like a player keeping to the middle of the track.
+UiFrame playLevel(TourGame& game, std::string& why) {
+    UiFrame frame = game.waitFor(homeShown, kStateSeconds, why);
+    if (frame.elements.empty()) return frame;
+    game.press(540, 700);
+    const float xs[] = {600, 660, 600, 540, 480, 420, 480, 540};
+    int i = 0;
+    for (int second = 0; second < 3 * kStateSeconds; ++second) {
+        for (int k = 0; k < 4; ++k) game.moveTo(xs[i++ % 8], 700);
+        frame = game.snapshot(why);
+        if (frame.elements.empty()) break;
+        if (frame.shows("BtnNextLevel")) break;
+    }
+    game.release();
+    return game.waitForControl("BtnNextLevel", kStateSeconds, why);
+}
+
+}  // namespace
+
+TEST(Tour, ANewPlayerTakesTheTourInAWindow) {
+    std::string why;
+    const std::string display = displayFor(why);
+    if (display.empty()) GTEST_SKIP() << why;
+    const fs::path out = outputFolder("new-player");
+    const fs::path data = out / "data";
+    // A player's first start with a gift of 300 coins instead of the usual 100, so that one level
+    // later the shop and a theme can both be bought. Nothing else is answered or seen yet.
+    fs::create_directories(data);
+    std::ofstream(data / "save.json")
+        << R"({"game_manager":{"last_level_completed":-1,"num_coins":300,"num_levels_till_next_ad":3,"user_rated":false}})";
+    Step step{out};
+    TourGame game(display, out.string());
+    // A first start with nowhere to ask where the player is: the consent popup asks.
+    ASSERT_TRUE(game.start({"--data-dir", data.string(), "--content", engine::App::contentDir(), "--utc", "2026-12-23T10:00:00Z",
+                            "--consent-host", "http://127.0.0.1:9"},
+                           why))
+        << why << "\n" << logTail(game);
+
+    // The splash: the name and the loading bar, nothing saved yet.
+    UiFrame f = game.snapshot(why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    step.keep(f, "splash");
+    EXPECT_FALSE(f.shows("TapArea")) << "the splash should come before the home screen";
+
+    // The home screen, under the consent question of a first start.
+    f = game.waitForControl("BtnYes", kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why << "\n" << logTail(game);
+    step.keep(f, "consent");
+    f = game.tapUntil("BtnYes", [](const UiFrame& u) { return homeReady(u) && !u.shows("BtnYes"); }, kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    step.keep(f, "home");
+    Json save = readSave(data);
+    EXPECT_EQ(save["game_manager"]["num_coins"], 300) << save.dump();
+    auto calls = readAnalytics(data);
+    EXPECT_TRUE(hasCall(calls, R"("call":"initialize")")) << "the analytics SDK should have started";
+    EXPECT_TRUE(hasCall(calls, "FirstAppLaunch"));
+
+    // The first level, steered with drags, to the level-end panel.
+    f = playLevel(game, why);
+    ASSERT_FALSE(f.elements.empty()) << why << "\n" << logTail(game);
+    step.keep(f, "level-end");
+    // Saved as the level completed: the progress (levels count from 0), its coins, the consent answer.
+    save = readSave(data);
+    EXPECT_EQ(save["game_manager"]["last_level_completed"], 0) << save.dump();
+    EXPECT_EQ(save["mobile_ads_manager"]["consent_status"], 1) << save.dump();
+    const int coinsAfterLevel = save["game_manager"]["num_coins"].get<int>();
+    EXPECT_GE(coinsAfterLevel, 300) << "the level's coins should be paid into the balance";
+    calls = readAnalytics(data);
+    EXPECT_TRUE(hasCall(calls, R"("call":"levelStarted","level":1)"));
+    EXPECT_TRUE(hasCall(calls, R"("call":"levelCompleted","level":1)"));
+
+    // NEXT: the coins fly to the counter and the home screen comes back over level 2.
+    f = game.tapUntil("BtnNextLevel", homeReady, kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    step.keep(f, "next");
+    EXPECT_EQ(readSave(data)["game_manager"]["num_coins"], coinsAfterLevel);
+
+    // The shop: the second fabric costs 40 coins; select it, buy it. Paid and owned are saved at once.
+    f = game.tapUntil("BtnShop", [](const UiFrame& u) { return u.shows("Tab0"); }, kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    f = game.tapUntil("Tab0", [](const UiFrame& u) { return fabricTile(u, 1) != nullptr; }, kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    for (int attempt = 0; attempt < 5 && !f.shows("BtnBuy"); ++attempt) {
+        game.tap(*fabricTile(f, 1));
+        f = game.waitForControl("BtnBuy", 20, why);
+        if (f.elements.empty()) f = game.snapshot(why);
+        ASSERT_FALSE(f.elements.empty()) << why;
+    }
+    ASSERT_TRUE(f.shows("BtnBuy")) << "selecting the second fabric shows no BUY";
+    step.keep(f, "shop");
+    f = game.tapUntil("BtnBuy", [&](const UiFrame&) { return readSave(data)["game_manager"]["num_coins"] != coinsAfterLevel; },
+                      kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    step.keep(f, "shop-bought");
+    save = readSave(data);
+    const int coinsAfterShop = coinsAfterLevel - 40;
+    EXPECT_EQ(save["game_manager"]["num_coins"], coinsAfterShop) << save.dump();
+    EXPECT_EQ(save["shop_manager"]["unlocked_items"].size(), 1u) << save.dump();
+    EXPECT_TRUE(allObjects(readAnalytics(data)));
+    f = game.tapUntil("Shop/Panel/BtnClose", homeReady, kStateSeconds, why);  // the shop's own close button
+    ASSERT_FALSE(f.elements.empty()) << why;
+
+    // The themes: Ocean is unlocked for 200 coins and becomes the theme at once.
+    f = game.tapUntil("BtnThemes", [](const UiFrame& u) { return u.shows("BtnUnlock"); }, kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    step.keep(f, "themes");
+    // The first locked row is Ocean; its price asks once more in a popup.
+    f = game.tapUntil("Row/Locked/BtnUnlock", [](const UiFrame& u) { return u.shows("Popups/unlock_theme/Box/BtnUnlock"); },
+                      kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    step.keep(f, "themes-unlock");
+    f = game.tapUntil("Popups/unlock_theme/Box/BtnUnlock",
+                      [&](const UiFrame&) { return readSave(data)["game_manager"]["num_coins"] == coinsAfterShop - 200; },
+                      kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why << "\n" << readSave(data).dump();
+    f = game.waitFor([](const UiFrame& u) { return u.withPath("Popups/unlock_theme") == nullptr; }, kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    step.keep(f, "themes-ocean");
+    save = readSave(data);
+    EXPECT_EQ(save["theme_manager"]["active_theme_index"], 1) << save.dump();
+    EXPECT_EQ(save["theme_manager"]["unlocked_themes"], Json::array({"Ocean"})) << save.dump();
+    f = game.keyUntil("Escape", homeReady, kStateSeconds, why);  // the back key: back to the home screen
+    ASSERT_FALSE(f.elements.empty()) << why;
+
+    // The settings: Turkish, then English again; the choice is kept in localisation.json.
+    f = game.tapUntil("SettingsEntry", [](const UiFrame& u) { return u.shows("Lang1"); }, kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    step.keep(f, "settings");
+    const size_t callsBeforeLanguage = readAnalytics(data).size();
+    const std::string englishTitle = settingsTitle(f);
+    // Choosing a language closes the popup; the home screen speaks it at once.
+    f = game.tapUntil("Lang1", [&](const UiFrame& u) { return homeReady(u) && readText(data / "localisation.json").find("Turkish") != std::string::npos; },
+                      kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    f = game.tapUntil("SettingsEntry", [](const UiFrame& u) { return u.shows("Lang0"); }, kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    EXPECT_NE(settingsTitle(f), englishTitle) << "the settings should speak Turkish";
+    step.keep(f, "settings-turkish");
+    f = game.tapUntil("Lang0", [&](const UiFrame& u) { return homeReady(u) && readText(data / "localisation.json").find("English") != std::string::npos; },
+                      kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    step.keep(f, "home-english");
+    calls = readAnalytics(data);
+    EXPECT_TRUE(allObjects(calls));
+    EXPECT_EQ(calls.size(), callsBeforeLanguage) << "a language change reports nothing";
+
+    // The back key on the home screen quits with the game saved.
+    game.key("Escape");
+    EXPECT_EQ(game.waitExit(kStateSeconds), 0) << logTail(game);
+    save = readSave(data);
+    EXPECT_EQ(save["game_manager"]["last_level_completed"], 0);
+    EXPECT_EQ(save["game_manager"]["num_coins"], coinsAfterShop - 200);
+    EXPECT_EQ(save["theme_manager"]["active_theme_index"], 1);
+    EXPECT_EQ(readText(data / "localisation.json").find("English") != std::string::npos, true);
+}
+
+TEST(RecordedPlay, AWindowedSessionPlaysAgainHeadlessToTheSameFiles) {
+    std::string why;
+    const std::string display = displayFor(why);
+    if (display.empty()) GTEST_SKIP() << why;
+    const fs::path out = outputFolder("recorded-play");
+    const fs::path played = out / "played", replayed = out / "replayed", recording = out / "session.jsonl";
+    answerFirstStart(played);
+    fs::copy(played, replayed);  // the replay starts from the same data folder
+    {
+        TourGame game(display, out.string());
+        ASSERT_TRUE(game.start({"--data-dir", played.string(), "--content", engine::App::contentDir(), "--record", recording.string()}, why))
+            << why << "\n" << logTail(game);
+        UiFrame f = playLevel(game, why);
+        ASSERT_FALSE(f.elements.empty()) << why << "\n" << logTail(game);
+        ASSERT_FALSE(game.tapUntil("BtnNextLevel", homeReady, kStateSeconds, why).elements.empty()) << why;
+        game.key("Escape");
+        ASSERT_EQ(game.waitExit(kStateSeconds), 0) << logTail(game);
+    }
+    // The recording names its seed and start time and ends with the frame the session ended on.
+    const std::string script = readText(recording);
+    ASSERT_EQ(script.rfind("{\"seed\":1,\"utc\":\"", 0), 0u) << script.substr(0, 200);
+    EXPECT_NE(script.find("\"pointer\":\"down\""), std::string::npos);
+    EXPECT_NE(script.find("\"key\":\"escape\""), std::string::npos);
+    EXPECT_NE(script.find("\"end\":true"), std::string::npos);
+
+    AppRun replay = runApp({"--headless", "--input", recording.string(), "--data-dir", replayed.string(), "--content", engine::App::contentDir()},
+                           {}, 600);
+    ASSERT_FALSE(replay.timedOut) << replay.output;
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    const std::string playedSave = readText(played / "save.json");
+    EXPECT_EQ(readSave(played)["game_manager"]["last_level_completed"], 0) << playedSave;
+    EXPECT_EQ(readText(replayed / "save.json"), playedSave);
+    const std::string playedCalls = readText(played / "analytics.jsonl");
+    EXPECT_NE(playedCalls.find(R"("call":"levelCompleted","level":1)"), std::string::npos);
+    EXPECT_EQ(readText(replayed / "analytics.jsonl"), playedCalls);
+}
