@@ -16,7 +16,7 @@
 
 #include "engine/Engine.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/platform/Localization.h"
+#include "engine/services/Localization.h"
 #include "engine/render/RenderAssets.h"
 #include "game/services/DispatcherHelper.h"
 
