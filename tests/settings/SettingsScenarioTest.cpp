@@ -291,6 +291,39 @@ TEST(TutorialScenario, ATapOnTheDarkLayerAlsoClosesIt) {
     EXPECT_TRUE(game::TutorialManager::Instance()->gameplayCompleted);
 }
 
+// The finger that starts the level opens the tutorial and may never lift: holding still keeps the
+// message up, steering with that same finger closes it.
+TEST(TutorialScenario, TheFingerThatStartsPlayClosesItByDraggingWithoutLifting) {
+    TempDataDir data;
+    std::ofstream(data.file("save.json")) << kConsentGiven;
+    Game g;
+    engine::Json area = g.element("Menus/Screens/main/TapArea");
+    ASSERT_FALSE(area.is_null());
+    const engine::Json& r = area["rect"];
+    engine::Vec2 at{r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.3f};
+    g.session.pointerDown(at);
+    g.session.frame();
+    for (int i = 1; i <= 4; ++i) {  // a small first drag starts the run
+        g.session.pointerMove({at.x + i * 5.0f, at.y});
+        g.session.frame();
+    }
+    g.seconds(1.0);
+    game::Popup* tutorial = g.popup("tutorial");
+    ASSERT_NE(g.session.runner(), nullptr);
+    EXPECT_TRUE(g.session.runner()->gameStarted);
+    ASSERT_TRUE(tutorial->gameObject()->activeSelf()) << "the drag that started the run opened it";
+    EXPECT_EQ(tutorial->state, game::Popup::State::Shown) << "holding still keeps it up";
+    for (int i = 1; i <= 40; ++i) {
+        g.session.pointerMove({at.x + 20.0f + i * 6.0f, at.y});
+        g.session.frame();
+    }
+    g.seconds(0.5);
+    EXPECT_FALSE(tutorial->gameObject()->activeSelf()) << "a steering drag closes it";
+    EXPECT_TRUE(game::TutorialManager::Instance()->gameplayCompleted);
+    g.session.pointerUp({at.x + 260.0f, at.y});
+    g.session.frame();
+}
+
 TEST(SettingsScenario, TheSocialPagesOpenInTheBrowserAndRatingIsRemembered) {
     TempDataDir data;
     std::ofstream(data.file("save.json")) << kReturning;

@@ -4,9 +4,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/services/Localization.h"
+#include "engine/ui/Screen.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/persistence/SaveManager.h"
+#include "game/runner/InputManager.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
 
@@ -28,11 +30,13 @@ void TutorialManager::Awake() {
 void TutorialManager::OnEnable() {
     EventManager::StartListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &TutorialManager::onLevelStarted);
     EventManager::StartListening(GameConstants::LEVEL_EVENTS::TAPPED, this, &TutorialManager::onTapped);
+    EventManager::StartListening(GameConstants::LEVEL_EVENTS::REACHED_FINISH, this, &TutorialManager::onReachedFinish);
 }
 
 void TutorialManager::OnDisable() {
     EventManager::StopListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &TutorialManager::onLevelStarted);
     EventManager::StopListening(GameConstants::LEVEL_EVENTS::TAPPED, this, &TutorialManager::onTapped);
+    EventManager::StopListening(GameConstants::LEVEL_EVENTS::REACHED_FINISH, this, &TutorialManager::onReachedFinish);
 }
 
 // A player who has not seen the gameplay tutorial gets it over the level when play begins. The
@@ -40,12 +44,17 @@ void TutorialManager::OnDisable() {
 // so it never comes back.
 void TutorialManager::onLevelStarted(EventParam&) { gameplayDue_ = !gameplayCompleted; }
 
-void TutorialManager::onTapped(EventParam&) {
+void TutorialManager::onTapped(EventParam&) { showGameplayTutorial(); }
+
+// Play begins with a tap on the home screen or, more often, with a drag that starts the run at
+// once: the tutorial opens on whichever comes first.
+void TutorialManager::showGameplayTutorial() {
     engine::GameObject* target = gameplayTarget.get();
     if (!gameplayDue_ || gameplayCompleted || gameplayShowing_ || !target) return;
     gameplayDue_ = false;
     target->setActive(true);
     gameplayShowing_ = true;
+    pointerAtShow_ = engine::Input::pointerPosition();
     engine::Ref<engine::GameObject> shown(target);
     engine::Ref<TutorialManager> self(this);
     PlaySingleTutorial(target, TutorialModel::TutorialName::gameplay, [shown, self] {
@@ -55,10 +64,28 @@ void TutorialManager::onTapped(EventParam&) {
     });
 }
 
-// "Drag to steer": the player's first touch both closes the gameplay tutorial and, through the
-// hole over the steering area, starts steering.
+// "Drag to steer": the tutorial opens under the finger that started the level. From the next frame
+// on it closes once the player has shown they got it: a new touch (through the hole over the
+// steering area it also steers) or a drag of a steering size (a twentieth of the screen's height).
+// A player who holds on without steering still sees it gone at the finish, before the result.
 void TutorialManager::Update() {
-    if (!gameplayShowing_ || !engine::Input::pointerWentDown()) return;
+    if (!gameplayShowing_) {
+        InputManager* input = InputManager::InstanceIfExists();
+        if (gameplayDue_ && input && input->isBeginDrag()) showGameplayTutorial();
+        return;
+    }
+    const engine::Vec2 moved = engine::Input::pointerPosition() - pointerAtShow_;
+    const float steer = engine::Screen::height() / 20.0f;
+    if (engine::Input::pointerWentDown() ||
+        (engine::Input::pointerPressed() && moved.x * moved.x + moved.y * moved.y > steer * steer))
+        hideGameplayTutorial();
+}
+
+void TutorialManager::onReachedFinish(EventParam&) {
+    if (gameplayShowing_) hideGameplayTutorial();
+}
+
+void TutorialManager::hideGameplayTutorial() {
     if (PopupManager* popups = PopupManager::InstanceIfExists())
         if (Popup* popup = popups->GetPopupById("tutorial")) popup->Hide(true);
 }

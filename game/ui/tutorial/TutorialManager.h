@@ -43,8 +43,12 @@ public:
 private:
     bool gameplayShowing_ = false;
     bool gameplayDue_ = false;  // a level has started and the player has not seen the tutorial
+    engine::Vec2 pointerAtShow_{};  // where the finger was when the gameplay tutorial opened
     void onLevelStarted(EventParam& param);
     void onTapped(EventParam& param);
+    void onReachedFinish(EventParam& param);
+    void showGameplayTutorial();
+    void hideGameplayTutorial();
 };
 
 }  // namespace game
