@@ -126,7 +126,7 @@ def long_autoplay(binary, levels):
 
 def sanitized_levels(binary, levels):
     data = tempfile.mkdtemp(prefix="fd-soak-asan-")
-    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1:abort_on_error=1", UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0", UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
     try:
         run = subprocess.run([binary, "--headless", "--autoplay", "--levels", str(levels), "--data-dir", data],
                              capture_output=True, text=True, env=env)

@@ -85,11 +85,12 @@ struct Home {
         Json e = find(path);
         return e.is_object() && e["raycast"].get<bool>() && e["interactable"].get<bool>();
     }
-    void tap(const std::string& path) {
+    // Taps the element at `path`, at the fraction (fx, fy) of its rectangle (the middle by default).
+    void tap(const std::string& path, float fx = 0.5f, float fy = 0.5f) {
         Json e = find(path);
         ASSERT_TRUE(e.is_object()) << path << " is not in the UI";
         ASSERT_TRUE(e["raycast"].get<bool>() && e["interactable"].get<bool>()) << e.dump();
-        engine::Vec2 p{e["rect"][0].get<float>() + e["rect"][2].get<float>() / 2, e["rect"][1].get<float>() + e["rect"][3].get<float>() / 2};
+        engine::Vec2 p{e["rect"][0].get<float>() + e["rect"][2].get<float>() * fx, e["rect"][1].get<float>() + e["rect"][3].get<float>() * fy};
         world.input.queuePointer(engine::PointerEvent::Kind::Down, p);
         frames(1);
         world.input.queuePointer(engine::PointerEvent::Kind::Up, p);
@@ -318,6 +319,33 @@ TEST(Reachable, FirstStartAsksForConsentAloneAndTheTutorialWaitsForPlay) {
     }
     // The answer is kept.
     EXPECT_NE(readFile(data.file("save.json")).find(R"("consent_status":1)"), std::string::npos);
+}
+
+// The consent card does not hold the level back: a tap beside it starts play. The tutorial does not
+// open over the open question; it comes with the first drag after the answer.
+TEST(Reachable, NoTutorialOverTheConsentCardItComesWithTheFirstDragAfterTheAnswer) {
+    TempDataDir data;
+    Home h;
+    h.frames(60);
+    ASSERT_EQ(h.openPopup(), "consent");
+    h.tap("Menus/Screens/main/TapArea", 0.5f, 0.2f);
+    h.frames(30);
+    EXPECT_EQ(h.openPopup(), "consent") << "the tutorial does not open over the question";
+    EXPECT_EQ(h.popups().activePopups.size(), 1u);
+    h.tap("Popups/consent/Box/BtnYes");
+    h.frames(40);
+    EXPECT_EQ(h.openPopup(), "");
+    const engine::Vec2 at{540, 500};
+    h.world.input.queuePointer(engine::PointerEvent::Kind::Down, at);
+    h.frames(1);
+    for (int i = 1; i <= 6; ++i) {
+        h.world.input.queuePointer(engine::PointerEvent::Kind::Move, {at.x + i * 5.0f, at.y});
+        h.frames(1);
+    }
+    h.frames(30);
+    EXPECT_EQ(h.openPopup(), "tutorial");
+    h.world.input.queuePointer(engine::PointerEvent::Kind::Up, {at.x + 30.0f, at.y});
+    h.frames(1);
 }
 
 // On the first start of a new day the daily gift opens, then the wheel; the gift closes by

@@ -51,6 +51,10 @@ void TutorialManager::onTapped(EventParam&) { showGameplayTutorial(); }
 void TutorialManager::showGameplayTutorial() {
     engine::GameObject* target = gameplayTarget.get();
     if (!gameplayDue_ || gameplayCompleted || gameplayShowing_ || !target) return;
+    // A question still open over the level (the first start's consent card) is answered first; the
+    // tutorial stays due for the next tap or drag.
+    if (PopupManager* popups = PopupManager::InstanceIfExists())
+        if (Popup* open = popups->ActivePopup(); open && open->state != Popup::State::Hidden) return;
     gameplayDue_ = false;
     target->setActive(true);
     gameplayShowing_ = true;
