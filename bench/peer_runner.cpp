@@ -10,6 +10,7 @@
 // an item is told of counts as a hit. PIECES static trigger boxes stand on 5 lanes 1.5 apart, one
 // every 0.8 units from z = 10, and JUDGES more of them, one a unit, behind the last piece. The
 // first 60 frames are not timed. `./dev bench peer` runs this beside the peer engine.
+#include "support/RunnerRig.h"
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -83,16 +84,12 @@ int main(int argc, char** argv) {
     auto* clock = world.createObject("Clock")->addComponent<Clock>();
     long long hits = 0;
 
-    engine::GameObject* level = world.createObject("Level");
-    level->setActive(false);  // built whole, then woken at once like content
-    engine::GameObject* runnerObject = world.createObject("Runner", level);
-    runnerObject->addComponent<engine::Rigidbody>()->isKinematic = true;
-    engine::GameObject* stack = world.createObject("Stack", runnerObject);
-    stack->addComponent<game::CollectedObjectsParent>();
-    engine::GameObject* head = world.createObject("Head", stack);
-    head->tag = "inStack";
-    auto* headItem = head->addComponent<game::CollectibleBehaviour>();
-    headItem->firstChild = headItem->isCollected = true;
+    bench::RunnerRig rig = bench::buildRunnerRig(world);
+    engine::GameObject* level = rig.level;
+    engine::GameObject* runnerObject = rig.runnerObject;
+    engine::GameObject* stack = rig.stack;
+    engine::GameObject* head = rig.head;
+    auto* headItem = rig.headItem;
     headItem->collectiblesParent = stack;
     addBox(*head);
     head->addComponent<Swing>()->clock = clock;

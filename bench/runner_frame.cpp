@@ -13,6 +13,7 @@
 //                          (the render frame is built headless too). Target: 0.2 ms a frame.
 //                          Measured once the pick-up waves of building the stack have run out,
 //                          so every frame costs the same however many are timed.
+#include "support/RunnerRig.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -141,16 +142,12 @@ struct Stress {
         world.scenes.createScene("Stress");
         world.createObject("EventManager")->addComponent<game::EventManager>();
         input = world.createObject("Input")->addComponent<game::InputManager>();
-        engine::GameObject* level = world.createObject("Level");
-        level->setActive(false);
-        engine::GameObject* runnerObject = world.createObject("Runner", level);
-        runnerObject->addComponent<engine::Rigidbody>()->isKinematic = true;
-        engine::GameObject* stack = world.createObject("Stack", runnerObject);
-        stack->addComponent<game::CollectedObjectsParent>();
-        engine::GameObject* head = world.createObject("Head", stack);
-        head->tag = "inStack";
-        auto* headItem = head->addComponent<game::CollectibleBehaviour>();
-        headItem->firstChild = headItem->isCollected = true;
+        bench::RunnerRig rig = bench::buildRunnerRig(world);
+        engine::GameObject* level = rig.level;
+        engine::GameObject* runnerObject = rig.runnerObject;
+        engine::GameObject* stack = rig.stack;
+        engine::GameObject* head = rig.head;
+        auto* headItem = rig.headItem;
         runner = runnerObject->addComponent<game::RootController>();
         runner->rootObject = head;
         runner->forwardSpeed = 10;

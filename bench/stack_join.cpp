@@ -5,6 +5,7 @@
 //                           runs (the waves go on) and the joined piece is taken away again, so
 //                           the stack keeps its length.
 // Goal: the same cost at every length.
+#include "support/RunnerRig.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,16 +32,12 @@ void BM_StackJoin(benchmark::State& state) {
     world.scenes.createScene("Join");
     world.createObject("EventManager")->addComponent<game::EventManager>();
     world.createObject("Input")->addComponent<game::InputManager>();
-    engine::GameObject* level = world.createObject("Level");
-    level->setActive(false);
-    engine::GameObject* runnerObject = world.createObject("Runner", level);
-    runnerObject->addComponent<engine::Rigidbody>()->isKinematic = true;
-    engine::GameObject* stack = world.createObject("Stack", runnerObject);
-    stack->addComponent<game::CollectedObjectsParent>();
-    engine::GameObject* head = world.createObject("Head", stack);
-    head->tag = "inStack";
-    auto* headItem = head->addComponent<game::CollectibleBehaviour>();
-    headItem->firstChild = headItem->isCollected = true;
+    bench::RunnerRig rig = bench::buildRunnerRig(world);
+    engine::GameObject* level = rig.level;
+    engine::GameObject* runnerObject = rig.runnerObject;
+    engine::GameObject* stack = rig.stack;
+    engine::GameObject* head = rig.head;
+    auto* headItem = rig.headItem;
     auto* runner = runnerObject->addComponent<game::RootController>();
     runner->rootObject = head;
     level->setActive(true);
