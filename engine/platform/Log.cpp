@@ -1,8 +1,11 @@
 #include "engine/platform/Log.h"
 
+#include <array>
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -11,7 +14,10 @@ struct LogState {
     FILE* file = nullptr;
     bool toStderr = true;
     LogLevel minStderr = LogLevel::Info;
-    std::map<int, Log::Sink> sinks;
+    // Replaced whole when a sink comes or goes, so a line takes the current list under the lock
+    // without copying it, and a sink may add or remove sinks (or log) while the list runs.
+    using SinkList = std::vector<std::pair<int, Log::Sink>>;
+    std::shared_ptr<const SinkList> sinks = std::make_shared<const SinkList>();
     int nextSink = 1;
     ~LogState() { if (file) std::fclose(file); }
 };
@@ -23,7 +29,7 @@ LogState& state() {
 
 void Log::write(LogLevel level, std::string_view text) {
     auto& s = state();
-    std::map<int, Sink> sinks;
+    std::shared_ptr<const LogState::SinkList> sinks;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.toStderr && level >= s.minStderr)
@@ -32,11 +38,19 @@ void Log::write(LogLevel level, std::string_view text) {
             std::fprintf(s.file, "%.*s\n", static_cast<int>(text.size()), text.data());
             std::fflush(s.file);
         }
-        if (s.sinks.empty()) return;
+        if (s.sinks->empty()) return;
         sinks = s.sinks;
     }
-    std::string line(text);
-    for (auto& [id, sink] : sinks) sink(level, line);
+    // One line buffer per nesting depth and thread, kept between lines: a sink that logs writes its
+    // own line one level deeper instead of over the line the outer sinks still read.
+    thread_local std::array<std::string, 4> buffers;
+    thread_local std::size_t depth = 0;
+    std::string deeper;
+    std::string& line = depth < buffers.size() ? buffers[depth] : deeper;
+    line.assign(text.data(), text.size());
+    ++depth;
+    for (const auto& [id, sink] : *sinks) sink(level, line);
+    --depth;
 }
 
 bool Log::setFile(const std::string& path) {
@@ -58,15 +72,22 @@ void Log::setMinimumStderrLevel(LogLevel level) {
 }
 
 int Log::addSink(Sink sink) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    int id = state().nextSink++;
-    state().sinks[id] = std::move(sink);
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    int id = s.nextSink++;
+    auto list = std::make_shared<LogState::SinkList>(*s.sinks);
+    list->emplace_back(id, std::move(sink));
+    s.sinks = std::move(list);
     return id;
 }
 
 void Log::removeSink(int id) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().sinks.erase(id);
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto list = std::make_shared<LogState::SinkList>();
+    for (const auto& entry : *s.sinks)
+        if (entry.first != id) list->push_back(entry);
+    s.sinks = std::move(list);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/LogFile.h"
@@ -121,4 +122,30 @@ TEST(LogFile, AFolderOrAMissingParentCannotBeTheLog) {
     EXPECT_FALSE(file.open(dir.str()));
     EXPECT_FALSE(file.open((dir.path / "no" / "such" / "game.log").string()));
     EXPECT_FALSE(file.isOpen());
+}
+
+// A sink that logs while a line runs: its own line reaches every sink, and the sinks after it
+// still read the outer line whole. A sink removed from inside a line stops from the next line on.
+TEST(LogSinks, ASinkThatLogsOrRemovesASinkLeavesTheRunningLineWhole) {
+    std::vector<std::string> first, last;
+    int lastId = 0;
+    bool nested = false;
+    const int a = engine::Log::addSink([&](engine::LogLevel, const std::string& line) {
+        first.push_back(line);
+        if (!nested && line == "outer line that is longer than a short string") {
+            nested = true;
+            engine::Log::write(engine::LogLevel::Info, "inner");
+        }
+        if (line == "drop") engine::Log::removeSink(lastId);
+    });
+    lastId = engine::Log::addSink([&](engine::LogLevel, const std::string& line) { last.push_back(line); });
+    engine::Log::setStderr(false);
+    engine::Log::write(engine::LogLevel::Info, "outer line that is longer than a short string");
+    engine::Log::write(engine::LogLevel::Info, "drop");
+    engine::Log::write(engine::LogLevel::Info, "after");
+    engine::Log::setStderr(true);
+    engine::Log::removeSink(a);
+    engine::Log::removeSink(lastId);
+    EXPECT_EQ(first, (std::vector<std::string>{"outer line that is longer than a short string", "inner", "drop", "after"}));
+    EXPECT_EQ(last, (std::vector<std::string>{"inner", "outer line that is longer than a short string", "drop"}));
 }
