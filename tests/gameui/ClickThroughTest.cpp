@@ -21,6 +21,7 @@
 #include "game/ui/screens/ScreenManager.h"
 #include "support/LogCapture.h"
 #include "support/ProbeMenus.h"
+#include "support/UiDumpDriver.h"
 
 using engine::Json;
 
@@ -46,37 +47,14 @@ struct Player {
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.frame(1.0f / 60.0f);
     }
-    std::vector<Json> dump() {
-        std::stringstream ss;
-        engine::UiDump::write(world, ss);
-        std::vector<Json> out;
-        for (std::string line; std::getline(ss, line);) out.push_back(Json::parse(line));
-        return out;
-    }
+    std::vector<Json> dump() { return uidump::read(world); }
     // The element at `path` in the dump, or null.
-    Json find(const std::string& path) {
-        for (auto& e : dump())
-            if (e["path"] == path) return e;
-        return nullptr;
-    }
-    static engine::Vec2 centre(const Json& e) {
-        return {e["rect"][0].get<float>() + e["rect"][2].get<float>() / 2, e["rect"][1].get<float>() + e["rect"][3].get<float>() / 2};
-    }
+    Json find(const std::string& path) { return uidump::find(world, path); }
     void tap(const Json& e) {
         ASSERT_TRUE(e.is_object());
-        ASSERT_TRUE(e["raycast"].get<bool>() && e["interactable"].get<bool>()) << e.dump();
-        engine::Vec2 p = centre(e);
-        world.input.queuePointer(engine::PointerEvent::Kind::Down, p);
-        frames(1);
-        world.input.queuePointer(engine::PointerEvent::Kind::Up, p);
-        frames(1);
+        uidump::tap(world, e);
     }
-    void back() {
-        world.input.queueKey(engine::Key::Escape, true);
-        frames(1);
-        world.input.queueKey(engine::Key::Escape, false);
-        frames(1);
-    }
+    void back() { uidump::back(world); }
     game::PopupManager& popups() { return *game::PopupManager::Instance(); }
     game::ScreenManager& screens() { return *game::ScreenManager::Instance(); }
     bool quit = false;

@@ -30,6 +30,7 @@
 #include "game/ui/screens/ScreenManager.h"
 #include "support/Files.h"
 #include "support/FirstStart.h"
+#include "support/UiDumpDriver.h"
 
 using engine::Json;
 
@@ -61,47 +62,18 @@ struct Home {
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.frame(1.0f / 60.0f);
     }
-    std::vector<Json> dump() {
-        std::stringstream ss;
-        engine::UiDump::write(world, ss);
-        std::vector<Json> out;
-        for (std::string line; std::getline(ss, line);) out.push_back(Json::parse(line));
-        return out;
-    }
+    std::vector<Json> dump() { return uidump::read(world); }
     // The element at `path` in the dump ("path#n": its n-th copy), or null.
-    Json find(const std::string& path) {
-        std::string p = path;
-        int nth = 0;
-        if (size_t hash = path.find('#'); hash != std::string::npos) {
-            p = path.substr(0, hash);
-            nth = std::stoi(path.substr(hash + 1));
-        }
-        for (auto& e : dump())
-            if (e["path"] == p && nth-- == 0) return e;
-        return nullptr;
-    }
+    Json find(const std::string& path) { return uidump::find(world, path); }
     // A press there would land on it and it takes input.
-    bool tappable(const std::string& path) {
-        Json e = find(path);
-        return e.is_object() && e["raycast"].get<bool>() && e["interactable"].get<bool>();
-    }
+    bool tappable(const std::string& path) { return uidump::tappable(find(path)); }
     // Taps the element at `path`, at the fraction (fx, fy) of its rectangle (the middle by default).
     void tap(const std::string& path, float fx = 0.5f, float fy = 0.5f) {
         Json e = find(path);
         ASSERT_TRUE(e.is_object()) << path << " is not in the UI";
-        ASSERT_TRUE(e["raycast"].get<bool>() && e["interactable"].get<bool>()) << e.dump();
-        engine::Vec2 p{e["rect"][0].get<float>() + e["rect"][2].get<float>() * fx, e["rect"][1].get<float>() + e["rect"][3].get<float>() * fy};
-        world.input.queuePointer(engine::PointerEvent::Kind::Down, p);
-        frames(1);
-        world.input.queuePointer(engine::PointerEvent::Kind::Up, p);
-        frames(1);
+        uidump::tap(world, e, fx, fy);
     }
-    void back() {
-        world.input.queueKey(engine::Key::Escape, true);
-        frames(1);
-        world.input.queueKey(engine::Key::Escape, false);
-        frames(1);
-    }
+    void back() { uidump::back(world); }
     game::PopupManager& popups() { return *game::PopupManager::Instance(); }
     game::ScreenManager& screens() { return *game::ScreenManager::Instance(); }
     bool shopShown() {
