@@ -74,8 +74,9 @@ void TutorialManager::showGameplayTutorial() {
 // A player who holds on without steering still sees it gone at the finish, before the result.
 void TutorialManager::Update() {
     if (!gameplayShowing_) {
+        if (!gameplayDue_) return;
         InputManager* input = InputManager::InstanceIfExists();
-        if (gameplayDue_ && input && input->isBeginDrag()) showGameplayTutorial();
+        if (input && input->isBeginDrag()) showGameplayTutorial();
         return;
     }
     const engine::Vec2 moved = engine::Input::pointerPosition() - pointerAtShow_;
