@@ -188,6 +188,20 @@ WorldShape WorldShape::sphere(Vec3 localCenter, float radius, const Mat4& m) { r
 void WorldShape::place(Kind kind, const float d[6], const Mat4& m, WorldShape& out, Aabb& bounds) {
     // Worked out in registers and stored once: the caller reads none of it back at once.
     const Vec3 c(d[0], d[1], d[2]);
+    if (kind == Kind::Box && Vec3(m[0]) == Vec3(1, 0, 0) && Vec3(m[1]) == Vec3(0, 1, 0) && Vec3(m[2]) == Vec3(0, 0, 1)) {
+        // Moved, neither turned nor scaled: what placedBox() and boundsOf() give, the long way.
+        WorldShape s;
+        s.kind = Kind::Box;
+        s.center = c + Vec3(m[3]);
+        for (int i = 0; i < 3; ++i) {
+            s.axis[i] = Vec3(m[i]);
+            s.half[i] = std::fabs(d[3 + i]) * 0.5f;
+        }
+        s.aligned = true;
+        bounds = {s.center - s.half, s.center + s.half};
+        out = s;
+        return;
+    }
     const WorldShape s = kind == Kind::Box ? placedBox(c, Vec3(d[3], d[4], d[5]), m) : placedSphere(c, d[3], m);
     bounds = boundsOf(s);
     out = s;

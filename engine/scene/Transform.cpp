@@ -22,7 +22,16 @@ Mat4 Transform::localMatrix() const {
 
 void Transform::keepWorld() const {
     Transform* p = parent();
-    world_ = p ? p->localToWorld() * localMatrix() : localMatrix();
+    if (!p) {
+        world_ = localMatrix();
+    } else if (localRotation_ == Quat(1, 0, 0, 0) && localScale_ == Vec3(1)) {
+        // Only moved against its parent: the parent's matrix with the position carried over.
+        const Mat4& above = p->localToWorld();
+        world_ = above;
+        world_[3] = above * Vec4(localPosition_, 1);
+    } else {
+        world_ = p->localToWorld() * localMatrix();
+    }
     worldKept_ = true;
 }
 
