@@ -48,6 +48,8 @@ public:
     // Takes ownership of a detached object as the last child, keeping its local placement.
     // Runs no steps: for objects being built (content, copies).
     GameObject* adoptChild(std::unique_ptr<GameObject> child);
+    // Room for `count` children, so that objects joining later (a stack filling up) allocate nothing.
+    void reserveChildren(int count) { children_.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
     // Child by path of names ("Body/Head"), searched below this object.
     GameObject* find(std::string_view path) const;
     // Names from the root down to this object ("Level/Runner/Stack"), for messages.

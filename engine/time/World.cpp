@@ -18,6 +18,45 @@ void flatten(GameObject& root, std::vector<GameObject*>& out) {
     root.forEachInHierarchy([&](GameObject& g) { out.push_back(&g); });
 }
 
+// Lists for a step that may run again inside itself (a destroy step that destroys at once): one
+// list per nesting level, kept with its capacity, so that everyday destroys allocate nothing.
+template <class T> class NestedLists {
+public:
+    class Lease {
+    public:
+        explicit Lease(NestedLists& owner) : owner_(owner), list(owner.take()) {}
+        ~Lease() {
+            list.clear();
+            --owner_.depth_;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+    private:
+        NestedLists& owner_;
+
+    public:
+        std::vector<T>& list;
+    };
+
+private:
+    std::vector<T>& take() {
+        if (depth_ == levels_.size()) levels_.push_back(std::make_unique<std::vector<T>>());
+        return *levels_[depth_++];
+    }
+    std::vector<std::unique_ptr<std::vector<T>>> levels_;
+    size_t depth_ = 0;
+};
+
+NestedLists<Ref<Object>>& destroyBatches() {
+    static NestedLists<Ref<Object>> lists;
+    return lists;
+}
+NestedLists<GameObject*>& deletions() {
+    static NestedLists<GameObject*> lists;
+    return lists;
+}
+
 // Reaction-list operations that need the running world.
 const bool worldOperations = [] {
     // A copy of the target beside it (same parent and placement), switched on: scenes keep an
@@ -331,8 +370,10 @@ void World::processDelayedDestroys() {
 
 void World::processDestroys() {
     // Destroy steps may destroy more; keep going until the queue is empty.
+    NestedLists<Ref<Object>>::Lease batch(destroyBatches());
+    std::vector<Ref<Object>>& queue = batch.list;
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<Object>> queue;
+        queue.clear();
         queue.swap(destroyQueue_);
         for (auto& r : queue) {
             Object* o = r.get();
@@ -357,7 +398,8 @@ void World::processDestroys() {
 }
 
 void World::deleteNow(GameObject& root) {
-    std::vector<GameObject*> all;
+    NestedLists<GameObject*>::Lease lease(deletions());
+    std::vector<GameObject*>& all = lease.list;
     flatten(root, all);
     for (GameObject* g : all) {
         g->destroyPending_ = true;
