@@ -9,6 +9,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/NestedLists.h"
 
 namespace engine {
 namespace {
@@ -17,36 +18,6 @@ World* g_current = nullptr;
 void flatten(GameObject& root, std::vector<GameObject*>& out) {
     root.forEachInHierarchy([&](GameObject& g) { out.push_back(&g); });
 }
-
-// Lists for a step that may run again inside itself (a destroy step that destroys at once): one
-// list per nesting level, kept with its capacity, so that everyday destroys allocate nothing.
-template <class T> class NestedLists {
-public:
-    class Lease {
-    public:
-        explicit Lease(NestedLists& owner) : owner_(owner), list(owner.take()) {}
-        ~Lease() {
-            list.clear();
-            --owner_.depth_;
-        }
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-
-    private:
-        NestedLists& owner_;
-
-    public:
-        std::vector<T>& list;
-    };
-
-private:
-    std::vector<T>& take() {
-        if (depth_ == levels_.size()) levels_.push_back(std::make_unique<std::vector<T>>());
-        return *levels_[depth_++];
-    }
-    std::vector<std::unique_ptr<std::vector<T>>> levels_;
-    size_t depth_ = 0;
-};
 
 NestedLists<Ref<Object>>& destroyBatches() {
     static NestedLists<Ref<Object>> lists;
@@ -523,6 +494,11 @@ bool World::waitOver(const Wait& w, bool endOfFrame) const {
         case Wait::Kind::EndOfFrame: return false;
         case Wait::Kind::Condition: return time.frameCount > w.frame && w.condition && w.condition();
         case Wait::Kind::Routine: return !w.other || w.other->done;
+        case Wait::Kind::Watch: {
+            if (time.frameCount <= w.frame) return false;
+            std::shared_ptr<const void> object = w.watched.lock();
+            return !object || !w.over || w.over(object.get());
+        }
     }
     return true;
 }
