@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
@@ -63,6 +64,10 @@ void Animator::reset() {
     bindings_.clear();
     if (!data_) return;
     for (auto& p : data_->parameters) params_.push_back(p.defaultValue);
+    // Room for the state with the most tracks: playing any state later allocates nothing.
+    size_t most = 0;
+    for (const AnimationState& s : data_->states) most = std::max(most, s.tracks.size());
+    bindings_.reserve(most);
     enter(data_->defaultState);
 }
 
