@@ -68,14 +68,11 @@ void CollectedObjectsParent::gatherAnimators() {
     }
 }
 
-void CollectedObjectsParent::add(const engine::GameObject& item, const engine::GameObject& g) {
-    if (!g.activeInHierarchy()) return;
-    for (const auto& c : g.components())
-        if (auto* a = dynamic_cast<engine::Animator*>(c.get()); a && !a->destroyPending()) {
-            childAnimators.emplace_back(a);
-            roster_->members.push_back({a, &item, roster_->joins, UINT32_MAX});
-        }
-    for (int i = 0; i < g.childCount(); ++i) add(item, *g.child(i));
+void CollectedObjectsParent::add(const engine::GameObject& item) {
+    item.forEachComponentInChildren<engine::Animator>([&](engine::Animator* a) {
+        childAnimators.emplace_back(a);
+        roster_->members.push_back({a, &item, roster_->joins, UINT32_MAX});
+    });
 }
 
 // The newest item's controllers are the last members (an item without any is listed again,
@@ -117,7 +114,7 @@ void CollectedObjectsParent::StackAnimation(EventParam&) {
     engine::GameObject* self = gameObject();
     if (self->childCount() > 0) {
         engine::GameObject* tail = self->child(self->childCount() - 1);
-        if (!listed(*tail)) add(*tail, *tail);
+        if (!listed(*tail)) add(*tail);
     }
     startRoutine(StackAnimationCRT(roster_, r.joins, r.members.size()));
 }

@@ -53,8 +53,8 @@ public:
 
 private:
     void gatherAnimators();
-    // Lists the controllers of `item` found under `g` (active ones, in hierarchy order).
-    void add(const engine::GameObject& item, const engine::GameObject& g);
+    // Lists the controllers of `item` (its active ones, in hierarchy order).
+    void add(const engine::GameObject& item);
     bool listed(const engine::GameObject& item) const;
     void makeRoomForTheLevel();
 
