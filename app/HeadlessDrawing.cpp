@@ -18,6 +18,9 @@ int HeadlessDrawing::open(engine::World& world, const Options& o) {
     surface_ = engine::OffscreenSurface::create(
         {static_cast<int>(world.input.screenSize.x), static_cast<int>(world.input.screenSize.y)}, why);
     if (surface_) {
+        drawsEveryFrame_ = o.stats;
+        // Until the frame before the screenshot nothing is drawn, so nothing is built either.
+        world.system<engine::RenderSystem>().setBuildingFrames(drawsEveryFrame_ || o.screenshotFrame <= 1);
         presenter_ = std::make_unique<FramePresenter>(*surface_, FramePresenter::Settings{o.screenshot, o.screenshotFrame, o.stats, false});
         return presenter_->init(world) ? 0 : 1;
     }
@@ -36,6 +39,11 @@ long long HeadlessDrawing::lastFrame(long long limit) const {
 }
 
 bool HeadlessDrawing::frame(engine::World& world, float dt) {
+    if (presenter_ && !drawsEveryFrame_ && world.time.frameCount + 1 < options_.screenshotFrame) {
+        world.frame(dt);
+        if (world.time.frameCount + 1 == options_.screenshotFrame) world.system<engine::RenderSystem>().setBuildingFrames(true);
+        return true;
+    }
     if (presenter_) {
         const bool more = presenter_->frame(world, dt);
         surface_->present();

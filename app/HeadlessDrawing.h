@@ -1,6 +1,9 @@
 #pragma once
 // What a headless run draws: nothing, unless --screenshot or --stats ask for real frames; then
-// an offscreen GL context of the headless screen size takes them.
+// an offscreen GL context of the headless screen size takes them. A screenshot alone draws only
+// the frame it captures: the game runs the same whether a frame is drawn or not, so the frames
+// before it are run without building or rasterising them. --stats draws every frame (it reports
+// the drawing).
 #include <memory>
 
 #include "app/FramePresenter.h"
@@ -24,4 +27,5 @@ private:
     std::unique_ptr<engine::OffscreenSurface> surface_;
     std::unique_ptr<FramePresenter> presenter_;
     engine::FrameStats cpuOnly_;
+    bool drawsEveryFrame_ = false;
 };

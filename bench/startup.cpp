@@ -5,7 +5,10 @@
 //   BM_MainSceneLoad     a new world, the main scene loaded and its first frame run, as the splash
 //                        does it in the background (goal: under 50 ms).
 //   BM_LaunchToFirstFrame the whole program, `fabricdash --headless --frames 1`, from exec to exit
-//                        (process start, dynamic linking, content), when the binary is found.
+//                        (process start, dynamic linking, content, the frame, shutting down), when
+//                        the binary is found: what a player waits for before the splash frame, and
+//                        a little more (goal: Splash under 40 ms). /SplashDrawn draws that frame
+//                        into a PNG: the offscreen GL context (Mesa), the shaders, the picture.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -13,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/anim/AnimatorController.h"
@@ -72,30 +76,41 @@ std::string gameBinary() {
     return std::filesystem::is_regular_file(game, ec) ? game.string() : std::string();
 }
 
-void runOnce(const std::string& binary, const char* scene, const std::string& data) {
+// Answers false when the run did not end with exit code 0.
+bool runOnce(const std::string& binary, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
-        execl(binary.c_str(), binary.c_str(), "--headless", "--frames", "1", "--scene", scene, "--data-dir", data.c_str(),
-              static_cast<char*>(nullptr));
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void BM_LaunchToFirstFrame(benchmark::State& state, const char* scene) {
+void BM_LaunchToFirstFrame(benchmark::State& state, const char* scene, bool drawn) {
     const std::string binary = gameBinary();
     if (binary.empty()) {
         state.SkipWithError("fabricdash is not built next to the benchmarks");
         return;
     }
     const std::string data = dataDir() + "/launch";
-    for (auto _ : state) runOnce(binary, scene, data);
+    std::vector<std::string> args{"--headless", "--frames", "1", "--scene", scene, "--data-dir", data};
+    if (drawn) args.insert(args.end(), {"--screenshot", dataDir() + "/launch.png", "--screenshot-frame", "1"});
+    for (auto _ : state)
+        if (!runOnce(binary, args)) {
+            state.SkipWithError("fabricdash failed");
+            return;
+        }
 }
-BENCHMARK_CAPTURE(BM_LaunchToFirstFrame, Splash, "Splash")->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK_CAPTURE(BM_LaunchToFirstFrame, MainScene, "MainScene")->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LaunchToFirstFrame, Splash, "Splash", false)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LaunchToFirstFrame, MainScene, "MainScene", false)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LaunchToFirstFrame, SplashDrawn, "Splash", true)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 

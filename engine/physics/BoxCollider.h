@@ -6,6 +6,7 @@ namespace engine {
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(WorldShape::Kind::Box) {}
     Vec3 center{0, 0, 0};
     Vec3 size{1, 1, 1};
 

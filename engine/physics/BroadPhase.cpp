@@ -21,15 +21,25 @@ void BroadPhase::buildStatic(std::vector<Proxy>&& statics) {
     staticGrid_.clear();
     for (uint32_t i = 0; i < statics_.size(); ++i) {
         SpatialHash::CellRange r = staticGrid_.range(statics_[i].box);
-        if (r.count() > kMaxCells) {
-            staticLarge_.push_back(i);
-            continue;
-        }
-        for (int z = r.lo[2]; z <= r.hi[2]; ++z)
-            for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-                for (int x = r.lo[0]; x <= r.hi[0]; ++x) staticGrid_.add(x, y, z, i, statics_[i].box);
+        if (r.count() > kMaxCells) staticLarge_.push_back(i);
+        else file(staticGrid_, r, i, statics_[i].box);
     }
     staticGrid_.build();
+}
+
+void BroadPhase::file(SpatialHash& grid, const SpatialHash::CellRange& r, uint32_t index, const Aabb& box) {
+    for (int z = r.lo[2]; z <= r.hi[2]; ++z)
+        for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (int x = r.lo[0]; x <= r.hi[0]; ++x) grid.add(x, y, z, index | firsts(r, x, y, z), box);
+}
+
+bool BroadPhase::rowsInOrder() const {
+    bool up = true, down = true;
+    for (size_t i = 1; i < ranges_.size() && (up || down); ++i) {
+        up = up && ranges_[i].lo[2] >= ranges_[i - 1].lo[2];
+        down = down && ranges_[i].lo[2] <= ranges_[i - 1].lo[2];
+    }
+    return up || down;
 }
 
 void BroadPhase::spatialOrder(const std::vector<Proxy>& proxies, std::vector<uint32_t>& order) {

@@ -38,14 +38,19 @@ public:
     virtual WorldShape shapeAt(const Mat4& localToWorld) const = 0;
     // The shape's own centre and size (or radius), to notice changes.
     virtual void dimensions(float out[6]) const = 0;
+    WorldShape::Kind shapeKind() const { return kind_; }
     Aabb bounds() const { return worldShape().bounds(); }
     void shapeChanged();
     Vec3 closestPoint(Vec3 p) const { return worldShape().closestPoint(p); }
     // This shape alone against a ray.
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
 
+protected:
+    explicit Collider(WorldShape::Kind kind) : kind_(kind) {}
+
 private:
     friend class PhysicsSystem;
+    const WorldShape::Kind kind_;
     int slot_ = -1;  // place in the physics system's table while taking part
 };
 

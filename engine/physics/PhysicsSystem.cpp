@@ -61,6 +61,7 @@ void PhysicsSystem::addCollider(Collider& c) {
         shapes_.emplace_back();
         hot_.emplace_back();
         geometry_.emplace_back();
+        bounds_.emplace_back();
         // Room for a shape's first contacts and parents, so its first touch allocates nothing.
         shapes_[slot].pairs.reserve(kRoomForPairs);
         shapes_[slot].ancestors.reserve(kRoomForAncestors);
@@ -183,8 +184,9 @@ void PhysicsSystem::shapeChanged(Collider& c) {
 
 void PhysicsSystem::placementChanged(Transform& t) {
     for (uint32_t slot = t.watchIndex(); slot < shapes_.size(); slot = shapes_[slot].nextOnObject) {
-        shapes_[slot].moved = true;
-        queue(slot);
+        Shape& s = shapes_[slot];
+        s.moved = true;
+        if (s.movingAt == kNone) queue(slot);  // moving ones are looked at every step anyway
     }
 }
 
@@ -244,8 +246,10 @@ bool PhysicsSystem::refresh(uint32_t slot) {
     const GameObject* own = c.gameObject();
     // Its placement is known to be the same unless its transform told of a move; its parents
     // are compared, as they decide the body it moves with.
+    // Only compared when some object somewhere changed parents since they last were.
+    const uint64_t parentChanges = GameObject::parentChanges();
     bool structureSame = !s.fresh && s.object == own;
-    if (structureSame) {
+    if (structureSame && s.parentsSeen != parentChanges) {
         size_t i = 0;
         for (const GameObject* g = own->parent(); g; g = g->parent(), ++i)
             if (i >= s.ancestors.size() || s.ancestors[i] != g) {
@@ -254,6 +258,7 @@ bool PhysicsSystem::refresh(uint32_t slot) {
             }
         structureSame = structureSame && i == s.ancestors.size();
     }
+    s.parentsSeen = parentChanges;
     const bool placeSame = structureSame && !s.moved;
     s.moved = false;
     bool epochSame = s.bodyEpoch == bodyEpoch_;
@@ -268,9 +273,42 @@ bool PhysicsSystem::refresh(uint32_t slot) {
         for (const GameObject* g = own->parent(); g; g = g->parent()) s.ancestors.push_back(g);
     }
     std::copy(dims, dims + 6, s.dimensions);
-    geometry_[slot] = c.shapeAt(c.transform().localToWorld());
+    // What shapeAt() gives, from the dimensions just read.
+    WorldShape::place(c.shapeKind(), dims, c.transform().localToWorld(), geometry_[slot], bounds_[slot]);
     s.fresh = false;
     return true;
+}
+
+void PhysicsSystem::look(uint32_t slot) {
+    Shape& s = shapes_[slot];
+    bool changed = refresh(slot);
+    // Read now, so that the next move of the object or one above it tells again.
+    (void)s.collider->transform().localToWorld();
+    Hot& h = hot_[slot];
+    if (changed) broad_.retire(slot);  // its filed copy, if any, is out of date
+    if (h.body) {
+        h.gridGeneration = 0;
+        unplace(loose_, s.looseAt, false);
+        place(moving_, slot, s.movingAt);
+    } else {
+        unplace(moving_, s.movingAt, true);
+        if (changed) h.gridGeneration = 0;
+        if (h.gridGeneration == 0) place(loose_, slot, s.looseAt);
+    }
+}
+
+void PhysicsSystem::addProxy(uint32_t slot) {
+    const Hot& h = hot_[slot];
+    if (h.body && !h.trigger) h.body->solidStep_ = step_;
+    // Filled in place: a copy of a proxy put together field by field reads back stores still
+    // under way, which stalls.
+    BroadPhase::Proxy& p = dynamic_.emplace_back();
+    p.box = bounds_[slot];
+    p.group = h.body;  // parts of one body never meet
+    p.slot = slot;
+    p.id = h.id;
+    p.moving = h.body != nullptr;
+    p.trigger = h.trigger;
 }
 
 void PhysicsSystem::sync() {
@@ -280,35 +318,25 @@ void PhysicsSystem::sync() {
         epochSeen_ = bodyEpoch_;
         for (uint32_t slot = 0; slot < shapes_.size(); ++slot) queue(slot);
     }
-    // Moving shapes are looked at every step, the others when they changed.
-    for (uint32_t slot : moving_) queue(slot);
+    // Moving shapes are looked at every step, the others when they changed. The moving list is
+    // walked from its end: one that stops moving is replaced by the last, already looked at.
+    for (size_t i = moving_.size(); i-- > 0;) {
+        const uint32_t slot = moving_[i];
+        shapes_[slot].queued = false;
+        look(slot);
+        if (shapes_[slot].movingAt != kNone) addProxy(slot);
+    }
     for (size_t i = 0; i < queue_.size(); ++i) {
         const uint32_t slot = queue_[i];
         Shape& s = shapes_[slot];
-        if (!s.queued) continue;  // gone, or listed twice
+        if (!s.queued) continue;  // gone, listed twice, or moving and looked at above
         s.queued = false;
-        bool changed = refresh(slot);
-        // Read now, so that the next move of the object or one above it tells again.
-        (void)s.collider->transform().localToWorld();
-        Hot& h = hot_[slot];
-        if (changed) broad_.retire(slot);  // its filed copy, if any, is out of date
-        if (h.body) {
-            h.gridGeneration = 0;
-            unplace(loose_, s.looseAt, false);
-            place(moving_, slot, s.movingAt);
-        } else {
-            unplace(moving_, s.movingAt, true);
-            if (changed) h.gridGeneration = 0;
-            if (h.gridGeneration == 0) place(loose_, slot, s.looseAt);
-        }
+        const bool wasMoving = s.movingAt != kNone;
+        look(slot);
+        if (!wasMoving && s.movingAt != kNone) addProxy(slot);
     }
     queue_.clear();
-    for (uint32_t slot : moving_) {
-        Hot& h = hot_[slot];
-        if (!h.trigger) h.body->solidStep_ = step_;
-        dynamic_.push_back(proxy(slot));
-    }
-    for (uint32_t slot : loose_) dynamic_.push_back(proxy(slot));
+    for (uint32_t slot : loose_) addProxy(slot);
     // Changed statics ride in the step grid until there are enough of them to refile all.
     if (loose_.size() > 64 + broad_.staticCount() / 4) rebuildStatic();
 }
@@ -320,7 +348,7 @@ void PhysicsSystem::rebuildStatic() {
     extents.reserve(shapes_.size());
     for (size_t slot = 0; slot < shapes_.size(); ++slot)
         if (shapes_[slot].collider) {
-            Aabb b = geometry_[slot].bounds();
+            const Aabb& b = bounds_[slot];
             Vec3 e = b.max - b.min;
             extents.push_back(std::max(e.x, std::max(e.y, e.z)));
         }
@@ -349,7 +377,9 @@ void PhysicsSystem::rebuildStatic() {
 void PhysicsSystem::findContacts() {
     found_.clear();
     foundContacts_.clear();
-    broad_.findPairs(dynamic_, [this](const BroadPhase::Proxy& a, const BroadPhase::Proxy& b) { touch(a, b); });
+    broad_.findPairs(
+        dynamic_, [this](const BroadPhase::Proxy& a, const BroadPhase::Proxy& b) { touch(a, b); },
+        [this](const BroadPhase::Proxy& filed) { __builtin_prefetch(&geometry_[filed.slot]); });
     // The merge only lists what changed; the bookkeeping of each change reads the shapes'
     // records, which is done below with the reads asked for ahead.
     ended_.clear();
@@ -387,8 +417,7 @@ void PhysicsSystem::findContacts() {
 
 BroadPhase::Proxy PhysicsSystem::proxy(uint32_t slot) const {
     BroadPhase::Proxy p;
-    p.shape = geometry_[slot];
-    p.box = p.shape.bounds();
+    p.box = bounds_[slot];
     p.group = hot_[slot].body;  // parts of one body never meet
     p.slot = slot;
     p.id = hot_[slot].id;
@@ -404,7 +433,9 @@ void PhysicsSystem::touch(const BroadPhase::Proxy& first, const BroadPhase::Prox
     uint32_t slotA = a.slot, slotB = b.slot;
     bool trigger = a.trigger || b.trigger;
     ContactInfo info;
-    bool hit = trigger ? shapesOverlap(a.shape, b.shape) : shapesContact(a.shape, b.shape, info);
+    const WorldShape& shapeA = geometry_[slotA];
+    const WorldShape& shapeB = geometry_[slotB];
+    bool hit = trigger ? shapesOverlap(shapeA, shapeB) : shapesContact(shapeA, shapeB, info);
     if (!hit) return;
     ContactPair& p = found_.emplace_back();
     p.key = pairKey(a.id, b.id);

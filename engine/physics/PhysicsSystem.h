@@ -74,6 +74,7 @@ private:
         Collider* collider = nullptr;
         const GameObject* object = nullptr;       // its object as last seen...
         std::vector<const GameObject*> ancestors;  // ...and the objects above it
+        uint64_t parentsSeen = 0;                  // GameObject::parentChanges() when they were compared
         bool moved = true;                         // its transform told of a move since
         float dimensions[6] = {};     // the collider's own centre and size as last seen
         uint32_t bodyEpoch = 0;
@@ -105,6 +106,9 @@ private:
     static uint64_t pairKey(uint32_t idA, uint32_t idB) { return static_cast<uint64_t>(idA) << 32 | idB; }
     void moveBodies(float dt);
     bool refresh(uint32_t slot);
+    // Brings one shape up to date and files it in the list of moving or loose ones.
+    void look(uint32_t slot);
+    void addProxy(uint32_t slot);
     void rebuildStatic();
     void queue(uint32_t slot);
     static void place(std::vector<uint32_t>& list, uint32_t slot, uint32_t& at);
@@ -117,9 +121,10 @@ private:
     void deliver(const Event& e);
     void send(Collider& self, Collider& other, const Event& e, bool selfIsA);
 
-    std::vector<Shape> shapes_;  // by slot, with hot_ and geometry_
+    std::vector<Shape> shapes_;  // by slot, with hot_, geometry_ and bounds_
     std::vector<Hot> hot_;
     std::vector<WorldShape> geometry_;
+    std::vector<Aabb> bounds_;  // of geometry_
     std::vector<uint32_t> free_;
     std::vector<uint32_t> queue_;   // shapes to look at in the next step
     std::vector<uint32_t> moving_;  // shapes with a body
@@ -148,7 +153,7 @@ private:
 
 template <class F> void PhysicsSystem::forEachShape(F&& f) const {
     for (size_t i = 0; i < shapes_.size(); ++i)
-        if (shapes_[i].collider) f(hot_[i].id, *shapes_[i].collider, geometry_[i], geometry_[i].bounds(), hot_[i].body);
+        if (shapes_[i].collider) f(hot_[i].id, *shapes_[i].collider, geometry_[i], bounds_[i], hot_[i].body);
 }
 
 }  // namespace engine

@@ -49,8 +49,41 @@ bool boxSphere(const WorldShape& box, const WorldShape& s, ContactInfo* out) {
     return true;
 }
 
+// Two boxes along the world's axes. The test below then comes down to its first three face
+// axes, exactly: the other three are the same ones, and the edge crossings are either those
+// axes again with more room, or none (parallel edges), so none of them separates or wins.
+// Sizes too small for that room to show (below 1e-30) take the whole test.
+bool alignedBoxBox(const WorldShape& a, const WorldShape& b, ContactInfo* out, bool& decided) {
+    decided = false;
+    for (int i = 0; i < 3; ++i)
+        if (!(a.half[i] + b.half[i] >= 1e-30f)) return false;
+    decided = true;
+    Vec3 t = b.center - a.center;
+    float bestDepth = FLT_MAX;
+    Vec3 bestAxis = a.axis[0];
+    for (int i = 0; i < 3; ++i) {
+        float depth = a.half[i] + b.half[i] - std::fabs(t[i]);
+        if (depth <= 0) return false;
+        if (out && depth < bestDepth) {
+            bestDepth = depth;
+            bestAxis = a.axis[i] * (t[i] > 0 ? -1.0f : 1.0f);  // from b toward a
+        }
+    }
+    if (out) {
+        out->normal = bestAxis;
+        out->depth = bestDepth;
+        out->point = (a.closestPoint(b.center) + b.closestPoint(a.center)) * 0.5f;
+    }
+    return true;
+}
+
 // Separating-axis test of two oriented boxes (face axes of both, then the nine edge crossings).
 bool boxBox(const WorldShape& a, const WorldShape& b, ContactInfo* out) {
+    if (a.aligned && b.aligned) {
+        bool decided;
+        bool hit = alignedBoxBox(a, b, out, decided);
+        if (decided) return hit;
+    }
     float R[3][3], AbsR[3][3], AbsRe[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -111,33 +144,70 @@ bool dispatch(const WorldShape& a, const WorldShape& b, ContactInfo* out) {
 }
 }  // namespace
 
-WorldShape WorldShape::box(Vec3 localCenter, Vec3 size, const Mat4& m) {
+namespace {
+inline WorldShape placedBox(Vec3 localCenter, Vec3 size, const Mat4& m) {
     WorldShape s;
-    s.kind = Kind::Box;
+    s.kind = WorldShape::Kind::Box;
     s.center = Vec3(m * Vec4(localCenter, 1));
     for (int i = 0; i < 3; ++i) {
         Vec3 col(m[i]);
-        float len = glm::length(col);
+        float len2 = glm::dot(col, col);
+        if (len2 == 1.0f) {  // unscaled: the root and the division would give it back unchanged
+            s.axis[i] = col;
+            s.half[i] = std::fabs(size[i]) * 0.5f;
+            continue;
+        }
+        float len = std::sqrt(len2);
         s.axis[i] = len > 1e-12f ? col / len : Vec3(i == 0, i == 1, i == 2);
         s.half[i] = std::fabs(size[i]) * 0.5f * len;
     }
+    s.aligned = s.axis[0] == Vec3(1, 0, 0) && s.axis[1] == Vec3(0, 1, 0) && s.axis[2] == Vec3(0, 0, 1);
     return s;
 }
 
-WorldShape WorldShape::sphere(Vec3 localCenter, float radius, const Mat4& m) {
+inline WorldShape placedSphere(Vec3 localCenter, float radius, const Mat4& m) {
     WorldShape s;
-    s.kind = Kind::Sphere;
+    s.kind = WorldShape::Kind::Sphere;
     s.center = Vec3(m * Vec4(localCenter, 1));
     float scale = std::max(glm::length(Vec3(m[0])), std::max(glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))));
     s.radius = std::fabs(radius) * scale;
     return s;
 }
 
-Aabb WorldShape::bounds() const {
-    if (kind == Kind::Sphere) return {center - Vec3(radius), center + Vec3(radius)};
-    Vec3 e = glm::abs(axis[0]) * half.x + glm::abs(axis[1]) * half.y + glm::abs(axis[2]) * half.z;
-    return {center - e, center + e};
+inline Aabb boundsOf(const WorldShape& s) {
+    if (s.kind == WorldShape::Kind::Sphere) return {s.center - Vec3(s.radius), s.center + Vec3(s.radius)};
+    Vec3 e = glm::abs(s.axis[0]) * s.half.x + glm::abs(s.axis[1]) * s.half.y + glm::abs(s.axis[2]) * s.half.z;
+    return {s.center - e, s.center + e};
 }
+}  // namespace
+
+WorldShape WorldShape::box(Vec3 localCenter, Vec3 size, const Mat4& m) { return placedBox(localCenter, size, m); }
+
+WorldShape WorldShape::sphere(Vec3 localCenter, float radius, const Mat4& m) { return placedSphere(localCenter, radius, m); }
+
+void WorldShape::place(Kind kind, const float d[6], const Mat4& m, WorldShape& out, Aabb& bounds) {
+    // Worked out in registers and stored once: the caller reads none of it back at once.
+    const Vec3 c(d[0], d[1], d[2]);
+    if (kind == Kind::Box && Vec3(m[0]) == Vec3(1, 0, 0) && Vec3(m[1]) == Vec3(0, 1, 0) && Vec3(m[2]) == Vec3(0, 0, 1)) {
+        // Moved, neither turned nor scaled: what placedBox() and boundsOf() give, the long way.
+        WorldShape s;
+        s.kind = Kind::Box;
+        s.center = c + Vec3(m[3]);
+        for (int i = 0; i < 3; ++i) {
+            s.axis[i] = Vec3(m[i]);
+            s.half[i] = std::fabs(d[3 + i]) * 0.5f;
+        }
+        s.aligned = true;
+        bounds = {s.center - s.half, s.center + s.half};
+        out = s;
+        return;
+    }
+    const WorldShape s = kind == Kind::Box ? placedBox(c, Vec3(d[3], d[4], d[5]), m) : placedSphere(c, d[3], m);
+    bounds = boundsOf(s);
+    out = s;
+}
+
+Aabb WorldShape::bounds() const { return boundsOf(*this); }
 
 Vec3 WorldShape::closestPoint(Vec3 p) const {
     if (kind == Kind::Sphere) {

@@ -23,11 +23,15 @@ struct WorldShape {
     Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // box: unit axes
     Vec3 half{0, 0, 0};                                // box: half extents along the axes
     float radius = 0;                                  // sphere
+    bool aligned = false;                              // box: its axes are the world's
 
     // A box of `size` around the local point `localCenter`, placed by `m` (scale included).
     static WorldShape box(Vec3 localCenter, Vec3 size, const Mat4& m);
     // A sphere around `localCenter`; its radius grows with the largest scale of `m`.
     static WorldShape sphere(Vec3 localCenter, float radius, const Mat4& m);
+    // As box() (dimensions: centre, then size) or sphere() (centre, then radius), written
+    // straight into `out`, with its bounds.
+    static void place(Kind kind, const float dimensions[6], const Mat4& m, WorldShape& out, Aabb& bounds);
 
     Aabb bounds() const;
     Vec3 closestPoint(Vec3 p) const;  // p itself when inside

@@ -7,6 +7,7 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(WorldShape::Kind::Sphere) {}
     Vec3 center{0, 0, 0};
     float radius = 0.5f;
 

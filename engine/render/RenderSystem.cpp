@@ -88,7 +88,10 @@ void RenderSystem::removeLight(Light& l) { removeFrom(lights_, l); }
 
 void RenderSystem::render() {
     compact();
-    if (!buildingFrames_) return;
+    if (!buildingFrames_) {
+        backend_->undrawnFrame();
+        return;
+    }
     buildFrame(frame_);
     backend_->draw(frame_);
 }

@@ -25,7 +25,8 @@ public:
 
     void setBackend(std::unique_ptr<RenderBackend> backend);
     // A headless run that shows and captures nothing turns frame building off: nobody would look
-    // at the frame, and it is most of a headless frame's cost. On by default.
+    // at the frame, and it is most of a headless frame's cost (the backend still hears of each
+    // frame it does not draw). On by default.
     void setBuildingFrames(bool on) { buildingFrames_ = on; }
     bool buildingFrames() const { return buildingFrames_; }
     RenderBackend& backend() { return *backend_; }

@@ -129,7 +129,7 @@ GameObject* GameObject::find(std::string_view path) const {
 
 GameObject* GameObject::adoptChild(std::unique_ptr<GameObject> child) {
     GameObject* c = child.get();
-    c->parent_ = this;
+    c->setParentPointer(this);
     c->scene_ = nullptr;
     children_.push_back(std::move(child));
     c->transform_.changed();
@@ -149,7 +149,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
     } else if (scene_) {
         self = scene_->release(*this);
     }
-    parent_ = nullptr;
+    setParentPointer(nullptr);
     scene_ = nullptr;
     transform_.changed();
     return self;
@@ -157,7 +157,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
 
 void GameObject::attach(std::unique_ptr<GameObject> self, GameObject* parent, Scene* scene, int index) {
     if (parent) {
-        parent_ = parent;
+        setParentPointer(parent);
         scene_ = nullptr;
         auto& list = parent->children_;
         if (index < 0 || index > static_cast<int>(list.size())) list.push_back(std::move(self));

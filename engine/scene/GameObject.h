@@ -45,6 +45,9 @@ public:
     // the world placement is kept, otherwise the local one.
     void setParent(GameObject* parent, bool worldPositionStays = true);
     bool isChildOf(const GameObject* ancestor) const;
+    // Counts every change of any object's parent, in every world: while it stays the same, no
+    // object's chain of ancestors has changed.
+    static uint64_t parentChanges() { return parentChanges_; }
     // Takes ownership of a detached object as the last child, keeping its local placement.
     // Runs no steps: for objects being built (content, copies).
     GameObject* adoptChild(std::unique_ptr<GameObject> child);
@@ -81,6 +84,11 @@ private:
     static void collectChanges(GameObject& g, bool parentActive, std::vector<GameObject*>& on, std::vector<GameObject*>& off);
     std::unique_ptr<GameObject> detach();
     void attach(std::unique_ptr<GameObject> self, GameObject* parent, Scene* scene, int index = -1);
+    void setParentPointer(GameObject* p) {
+        parent_ = p;
+        ++parentChanges_;
+    }
+    static inline uint64_t parentChanges_ = 0;
 
     Transform transform_;
     int layer_ = 0;

@@ -13,7 +13,7 @@ std::vector<GameObject*> Scene::roots() const {
 
 GameObject* Scene::adopt(std::unique_ptr<GameObject> root, int index) {
     GameObject* g = root.get();
-    g->parent_ = nullptr;
+    g->setParentPointer(nullptr);
     g->scene_ = this;
     g->transform_.changed();
     if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(std::move(root));

@@ -10,14 +10,28 @@ Transform* Transform::parent() const {
 }
 
 Mat4 Transform::localMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    // Translation * rotation * scale, put together directly rather than multiplied out.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 m;
+    m[0] = Vec4(r[0] * localScale_.x, 0);
+    m[1] = Vec4(r[1] * localScale_.y, 0);
+    m[2] = Vec4(r[2] * localScale_.z, 0);
+    m[3] = Vec4(localPosition_, 1);
+    return m;
 }
 
 void Transform::keepWorld() const {
     Transform* p = parent();
-    world_ = p ? p->localToWorld() * localMatrix() : localMatrix();
+    if (!p) {
+        world_ = localMatrix();
+    } else if (localRotation_ == Quat(1, 0, 0, 0) && localScale_ == Vec3(1)) {
+        // Only moved against its parent: the parent's matrix with the position carried over.
+        const Mat4& above = p->localToWorld();
+        world_ = above;
+        world_[3] = above * Vec4(localPosition_, 1);
+    } else {
+        world_ = p->localToWorld() * localMatrix();
+    }
     worldKept_ = true;
 }
 

@@ -79,9 +79,10 @@ public:
     void lookAt(const Vec3& worldTarget, const Vec3& up = Vec3(0, 1, 0));
 
     // The world placement of this object and everything below it changed (it moved, or its
-    // parent did): kept matrices are dropped and watchers told.
+    // parent did): kept matrices are dropped and watchers told. A matrix already dropped has
+    // had its watchers told, and those below it too.
     void changed() {
-        if (worldKept_ || watcher_) changedBelow();
+        if (worldKept_) changedBelow();
     }
     TransformWatcher* watcher() const { return watcher_; }
     // `index` is the watcher's own note of what it watches here.

@@ -7,6 +7,7 @@
 
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace engine {
 
@@ -32,6 +33,62 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// libcurl's functions, from the library opened on the first request (a game that asks nothing
+// never loads it and the ~25 libraries it needs).
+struct Curl {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+
+    bool load(const SharedLibrary& lib, std::string& error) {
+        return lib.find(global_init, "curl_global_init", error) && lib.find(multi_init, "curl_multi_init", error) &&
+               lib.find(multi_cleanup, "curl_multi_cleanup", error) &&
+               lib.find(multi_add_handle, "curl_multi_add_handle", error) &&
+               lib.find(multi_remove_handle, "curl_multi_remove_handle", error) &&
+               lib.find(multi_perform, "curl_multi_perform", error) &&
+               lib.find(multi_info_read, "curl_multi_info_read", error) && lib.find(easy_init, "curl_easy_init", error) &&
+               lib.find(easy_cleanup, "curl_easy_cleanup", error) && lib.find(easy_setopt, "curl_easy_setopt", error) &&
+               lib.find(easy_getinfo, "curl_easy_getinfo", error) &&
+               lib.find(easy_strerror, "curl_easy_strerror", error) &&
+               lib.find(slist_append, "curl_slist_append", error) &&
+               lib.find(slist_free_all, "curl_slist_free_all", error);
+    }
+};
+
+// The library, loaded and initialised once per process; none (and why in `error`) when it cannot be.
+const Curl* curl(std::string& error) {
+    static std::string failure;
+    static const Curl* loaded = [] () -> const Curl* {
+        static SharedLibrary lib;
+        static Curl c;
+        if (!lib.open({"libcurl.so.4", "libcurl.so"}, failure) || !c.load(lib, failure)) return nullptr;
+        if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            failure = "libcurl does not initialise";
+            return nullptr;
+        }
+        return &c;
+    }();
+    if (!loaded) error = failure;
+    return loaded;
+}
+
+// Set once a transfer exists: the library is loaded.
+const Curl& api() {
+    std::string unused;
+    return *curl(unused);
+}
+
 CURLM* asMulti(void* m) { return static_cast<CURLM*>(m); }
 
 
@@ -44,22 +101,27 @@ std::string lower(std::string s) {
 
 }  // namespace
 
-WebRequestSystem::WebRequestSystem() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-    if (!multi_) Log::error("[WebRequest] Cannot start the web request machinery");
-}
+WebRequestSystem::WebRequestSystem() = default;
 
 WebRequestSystem::~WebRequestSystem() {
+    if (!multi_) return;  // nothing was ever asked
     for (auto& t : transfers_) {
-        curl_multi_remove_handle(asMulti(multi_), t->easy);
-        curl_easy_cleanup(t->easy);
-        curl_slist_free_all(t->headerList);
+        api().multi_remove_handle(asMulti(multi_), t->easy);
+        api().easy_cleanup(t->easy);
+        api().slist_free_all(t->headerList);
         t->request->fail("aborted");
     }
     transfers_.clear();
-    if (multi_) curl_multi_cleanup(asMulti(multi_));
+    api().multi_cleanup(asMulti(multi_));
+}
+
+bool WebRequestSystem::openMulti() {
+    if (multi_) return true;
+    std::string error;
+    const Curl* c = curl(error);
+    if (c) multi_ = c->multi_init();
+    if (!multi_) Log::error("[WebRequest] Cannot start the web request machinery" + (error.empty() ? "" : ": " + error));
+    return multi_ != nullptr;
 }
 
 bool WebRequestSystem::allowedUrl(const std::string& url) {
@@ -97,39 +159,39 @@ std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, cons
     for (auto& [name, value] : headers)
         if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos)
             return refuse("Refusing request with an invalid header: " + name);
-    if (!multi_) return refuse("Web requests are not available");
+    if (!openMulti()) return refuse("Web requests are not available");
 
     auto t = std::make_unique<Transfer>();
     t->request = r;
-    t->easy = curl_easy_init();
+    t->easy = api().easy_init();
     if (!t->easy) return refuse("Cannot create a web request");
     for (auto& [name, value] : headers) {
         std::string line = name + (value.empty() ? ";" : ": " + value);  // "Name;" sends an empty value
-        t->headerList = curl_slist_append(t->headerList, line.c_str());
+        t->headerList = api().slist_append(t->headerList, line.c_str());
     }
     CURL* e = t->easy;
     const std::string agent = App::productName() + "/" + App::version();
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    api().easy_setopt(e, CURLOPT_URL, url.c_str());
+    api().easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    api().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     const bool secure = lower(url.substr(0, 8)) == "https://";
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r->timeoutSeconds * 1000.0));
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    if (curl_multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
-        curl_easy_cleanup(e);
-        curl_slist_free_all(t->headerList);
+    api().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    api().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    api().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    api().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    api().easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    api().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    api().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r->timeoutSeconds * 1000.0));
+    api().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    api().easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());
+    api().easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+    api().easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    api().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    api().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    api().easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    if (api().multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
+        api().easy_cleanup(e);
+        api().slist_free_all(t->headerList);
         return refuse("Cannot start the web request to " + loggable(url));
     }
     transfers_.push_back(std::move(t));
@@ -139,9 +201,9 @@ std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, cons
 void WebRequestSystem::abort(const std::shared_ptr<WebRequest>& request) {
     auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](auto& t) { return t->request == request; });
     if (it == transfers_.end()) return;
-    curl_multi_remove_handle(asMulti(multi_), (*it)->easy);
-    curl_easy_cleanup((*it)->easy);
-    curl_slist_free_all((*it)->headerList);
+    api().multi_remove_handle(asMulti(multi_), (*it)->easy);
+    api().easy_cleanup((*it)->easy);
+    api().slist_free_all((*it)->headerList);
     (*it)->request->fail("aborted");
     transfers_.erase(it);
 }
@@ -149,12 +211,12 @@ void WebRequestSystem::abort(const std::shared_ptr<WebRequest>& request) {
 void WebRequestSystem::poll() {
     if (!multi_ || transfers_.empty()) return;
     int running = 0;
-    curl_multi_perform(asMulti(multi_), &running);
+    api().multi_perform(asMulti(multi_), &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(asMulti(multi_), &left)) {
+    while (CURLMsg* msg = api().multi_info_read(asMulti(multi_), &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        api().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         if (t) finish(*t, static_cast<int>(msg->data.result));
     }
 }
@@ -164,7 +226,7 @@ void WebRequestSystem::finish(Transfer& t, int curlCode) {
     auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        api().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         r.isDone = true;
         r.status = status;
         r.body = std::move(t.body);
@@ -173,13 +235,13 @@ void WebRequestSystem::finish(Transfer& t, int curlCode) {
     } else if (t.tooLarge) {
         r.fail("answer larger than " + std::to_string(r.maxBodyBytes) + " bytes");
     } else {
-        r.fail(t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(code)));
+        r.fail(t.errorText[0] ? std::string(t.errorText) : std::string(api().easy_strerror(code)));
     }
     if (!r.succeeded) Log::warning("[WebRequest] GET " + loggable(r.url) + " failed: " + r.error);
 
-    curl_multi_remove_handle(asMulti(multi_), t.easy);
-    curl_easy_cleanup(t.easy);
-    curl_slist_free_all(t.headerList);
+    api().multi_remove_handle(asMulti(multi_), t.easy);
+    api().easy_cleanup(t.easy);
+    api().slist_free_all(t.headerList);
     auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](auto& p) { return p.get() == &t; });
     if (it != transfers_.end()) transfers_.erase(it);
 }

@@ -38,6 +38,8 @@ public:
 
 private:
     void finish(Transfer& t, int curlCode);
+    // The transfers' multi handle, made with the first request (libcurl is loaded then).
+    bool openMulti();
     void* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers_;
 };

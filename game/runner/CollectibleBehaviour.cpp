@@ -236,6 +236,10 @@ engine::Routine CollectibleBehaviour::obstacleEffect() {
     target = nullptr;
     leaveStack();
     self->setParent(nullptr, true);
+    // The piece flies off the track: a shadow on its model would rise with it.
+    for (int i = 0; i < self->childCount(); ++i) {
+        if (engine::GameObject* shadow = self->child(i)->find("Shadow")) shadow->setActive(false);
+    }
     const engine::Vec3 at = transform().position();
     destroyedPos = engine::Vec3(static_cast<float>(engine::Random::range(-6, 6)), at.y + 20,
                                 at.z + static_cast<float>(engine::Random::range(5, 10)));

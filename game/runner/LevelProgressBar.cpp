@@ -1,7 +1,10 @@
 #include "game/runner/LevelProgressBar.h"
 
+#include <algorithm>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
+#include "engine/time/Time.h"
 #include "engine/time/World.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
@@ -12,7 +15,10 @@ namespace game {
 
 FD_COMPONENT(LevelProgressBar);
 
-void LevelProgressBar::visit(engine::Fields& f) { f("bar", bar); }
+void LevelProgressBar::visit(engine::Fields& f) {
+    f("bar", bar);
+    f("group", group);
+}
 
 void LevelProgressBar::OnEnable() {
     EventManager::StartListening(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, this, &LevelProgressBar::onLevelStarted);
@@ -37,6 +43,7 @@ void LevelProgressBar::onLevelStarted(EventParam&) {
         b->Restart();
         b->updateProgress(0);
     }
+    if (engine::CanvasGroup* g = group.get()) g->alpha = 0;
 }
 
 float LevelProgressBar::share() const {
@@ -48,7 +55,18 @@ float LevelProgressBar::share() const {
     return engine::math::clamp01((r->transform().position().z - startZ_) / length);
 }
 
+void LevelProgressBar::showWhileRunning() {
+    engine::CanvasGroup* g = group.get();
+    if (!g) return;
+    const RootController* r = runner_.get();
+    const float want = r && r->gameStarted ? 1.0f : 0.0f;
+    if (g->alpha == want) return;
+    const float step = engine::Time::deltaTime() / kFadeSeconds;
+    g->alpha = want > g->alpha ? std::min(want, g->alpha + step) : std::max(want, g->alpha - step);
+}
+
 void LevelProgressBar::Update() {
+    showWhileRunning();
     ProgressContainer* b = bar.get();
     // One update at a time: the next waits until the bar has counted up to the last one.
     if (!b || b->filling() || !runner_) return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -120,4 +121,51 @@ void checkAgainstEveryPair(Vec3 far) {
 TEST(BroadPhase, FindsExactlyThePairsThatTestingEveryPairFinds) {
     checkAgainstEveryPair(Vec3(0));
     checkAgainstEveryPair(Vec3(5000, 0, -3000));
+}
+
+// A runner: one body carrying a trail of shapes (which never meet each other) through rows of
+// static ones, some of which are moved now and then, one also carried by the body for a while.
+TEST(BroadPhase, OneBodyCarryingManyShapesMeetsExactlyThePairsThatTestingEveryPairFinds) {
+    TestWorld t;
+    std::mt19937 rng(5);
+    auto r = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    std::vector<Collider*> all;
+    std::vector<GameObject*> statics, trail;
+    for (int i = 0; i < 400; ++i) {
+        GameObject* o = t.make("Piece");
+        o->transform().setPosition({static_cast<float>(i % 5) * 1.5f - 3, 0, 10 + static_cast<float>(i) * 0.8f});
+        auto* b = o->addComponent<BoxCollider>();
+        b->size = {0.8f, 0.8f, 0.8f};
+        b->isTrigger = true;
+        all.push_back(b);
+        statics.push_back(o);
+    }
+    GameObject* runner = t.make("Runner");
+    runner->addComponent<Rigidbody>()->isKinematic = true;
+    for (int i = 0; i < 60; ++i) {
+        GameObject* o = t.make("Item", runner);
+        o->transform().setLocalPosition({0, 0, -1.5f * static_cast<float>(i)});
+        o->addComponent<Counter>();
+        auto* b = o->addComponent<BoxCollider>();
+        b->size = {0.8f, 0.8f, 0.8f};
+        b->isTrigger = true;
+        all.push_back(b);
+        trail.push_back(o);
+    }
+    PhysicsSystem& physics = t.world.system<PhysicsSystem>();
+    for (int frame = 0; frame < 120; ++frame) {
+        runner->transform().translate({0, 0, 0.3f});
+        for (size_t i = 0; i < trail.size(); ++i)
+            trail[i]->transform().setLocalPosition({std::sin(static_cast<float>(frame + i) * 0.1f) * 2, 0, -1.5f * static_cast<float>(i)});
+        if (frame % 15 == 7)
+            for (int k = 0; k < 5; ++k) statics[rng() % statics.size()]->transform().translate({r(-1, 1), 0, r(-1, 1)});
+        if (frame == 30) statics[200]->setParent(runner);
+        if (frame == 60) statics[200]->setParent(nullptr);
+        t.frames(1, 0.02f);
+        auto expected = bruteForce(all);
+        size_t found = 0;
+        for (auto& [a, b] : expected) found += physics.touching(*a, *b);
+        ASSERT_EQ(found, expected.size()) << "frame " << frame;
+        ASSERT_EQ(physics.pairCount(), expected.size()) << "frame " << frame;
+    }
 }

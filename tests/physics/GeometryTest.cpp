@@ -108,6 +108,34 @@ TEST(Geometry, BoxTestAgreesWithCornersAndEdgesForTurnedBoxes) {
     EXPECT_GT(apartButBoundsMeet, 200);  // the hard cases: only a careful test tells them apart
 }
 
+TEST(Geometry, UnturnedBoxesTakeAShortcutThatGivesExactlyWhatTheWholeTestGives) {
+    // Boxes along the world's axes, touching, overlapping, apart, some flat or tiny; each pair
+    // once as placed (the shortcut) and once marked turned (the whole test).
+    std::mt19937 rng(13);
+    auto r = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto size = [&] { return rng() % 8 == 0 ? 0.0f : (rng() % 8 == 0 ? 1e-35f : r(0.1f, 3)); };
+    int overlapping = 0;
+    for (int n = 0; n < 4000; ++n) {
+        Vec3 sa(size(), size(), size()), sb(size(), size(), size());
+        Vec3 pb = n % 4 == 0 ? (sa + sb) * 0.5f * Vec3(1, rng() % 2, 0) : Vec3(r(-3, 3), r(-3, 3), r(-3, 3));
+        WorldShape a = box({0.5f, -0.25f, 2}, sa), b = box(pb, sb);
+        ASSERT_TRUE(a.aligned && b.aligned);
+        WorldShape ta = a, tb = b;
+        ta.aligned = tb.aligned = false;
+        ASSERT_EQ(shapesOverlap(a, b), shapesOverlap(ta, tb)) << "case " << n;
+        ContactInfo quick, whole;
+        bool hit = shapesContact(a, b, quick);
+        ASSERT_EQ(hit, shapesContact(ta, tb, whole)) << "case " << n;
+        if (!hit) continue;
+        ++overlapping;
+        EXPECT_EQ(quick.normal, whole.normal) << "case " << n;
+        EXPECT_EQ(quick.depth, whole.depth) << "case " << n;
+        EXPECT_EQ(quick.point, whole.point) << "case " << n;
+    }
+    EXPECT_GT(overlapping, 150);
+    EXPECT_FALSE(box({0, 0, 0}, {1, 1, 1}, {0, 30, 0}).aligned);
+}
+
 TEST(Geometry, ContactPointsAndNormalsSitWhereTheShapesMeet) {
     ContactInfo info;
     ASSERT_TRUE(shapesContact(box({0, 0, 0}, {2, 2, 2}), sphere({1.5f, 0, 0}, 1), info));

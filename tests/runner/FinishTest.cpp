@@ -167,7 +167,11 @@ TEST(Finish, AKnockedOffDressDoesNotHoldTheFinishForEver) {
     CollectibleBehaviour* lost = t.dress();
     t.dress();
     lost->onContact(*t.across("Obstacle", "Wall", 400));
-    t.frames(70);
+    t.frames(1);
+    GameObject* shadow = lost->gameObject()->find("Dress/Shadow");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_FALSE(shadow->activeSelf());  // it does not fly up with the dress
+    t.frames(69);
     ASSERT_EQ(t.runner->dresscount, 2);  // the lost dress stays counted
     t.runner->StartGame();
     t.headItem->onContact(*t.line);

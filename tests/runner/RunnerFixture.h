@@ -169,6 +169,7 @@ struct RunnerFixture : TestWorld {
                 r->setSharedMaterial(plain);
                 dc->dressMesh = r;
             }
+            make("Shadow", model)->transform().setLocalPosition({0, 0.03f, 0});  // as every model has
         }
         place(g);
         return item;

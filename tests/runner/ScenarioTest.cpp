@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/Random.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
@@ -129,6 +130,11 @@ TEST(Scenario, OneBeginDragWithoutSteeringReachesTheFinishAndCompletes) {
     Count started(kStarted), completed(kCompleted);
     ASSERT_TRUE(session.runUntil([&] { return started.n == 1; }, 2));
     session.frames(30);
+    // The level's progress bar shows only once the run is under way (the home screen's world row
+    // has its place before).
+    engine::GameObject* progress = session.world().find("HUD/LevelProgress");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(engine::CanvasGroup::effectiveAlpha(*progress), 0);
     // Down, then straight up the screen past the drag threshold: a drag begins, nothing sideways.
     session.pointerDown({540, 500});
     session.frame();
@@ -139,6 +145,8 @@ TEST(Scenario, OneBeginDragWithoutSteeringReachesTheFinishAndCompletes) {
     game::RootController* runner = session.runner();
     ASSERT_NE(runner, nullptr);
     EXPECT_TRUE(runner->gameStarted);
+    session.frames(30);
+    EXPECT_EQ(engine::CanvasGroup::effectiveAlpha(*progress), 1);
     // Up to the finish line every piece in the stack trails behind the head.
     int most = 0, ahead = 0;
     ASSERT_TRUE(session.runUntil(
@@ -156,6 +164,7 @@ TEST(Scenario, OneBeginDragWithoutSteeringReachesTheFinishAndCompletes) {
     EXPECT_GE(most, 4);
     EXPECT_EQ(ahead, 0);
     EXPECT_TRUE(runner->finishTrigger);
+    EXPECT_EQ(engine::CanvasGroup::effectiveAlpha(*progress), 1);  // it stays for the result
     EXPECT_NEAR(runner->rootObject->transform().position().x, 0, 1e-4f);
 }
 

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "support/Files.h"
 #include "support/FirstStart.h"
 #include "engine/Engine.h"
-#include "engine/platform/JsonRead.h"
 #include "engine/services/Localization.h"
 #include "engine/platform/App.h"
 #include "engine/services/Haptics.h"
@@ -20,7 +18,6 @@
 #include "engine/services/SocialSdk.h"
 #include "engine/ui/SoftMask.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiDump.h"
 #include "game/core/GameManager.h"
 #include "game/runner/HeadlessSession.h"
 #include "game/runner/RootController.h"
@@ -30,6 +27,7 @@
 #include "game/ui/settings/ToggleSlider.h"
 #include "game/ui/tutorial/TutorialManager.h"
 #include "support/LogCapture.h"
+#include "support/UiDumpDriver.h"
 
 namespace {
 
@@ -50,26 +48,21 @@ struct Game {
     void seconds(double s) { session.frames(static_cast<int>(s * 60 + 0.5)); }
     // The dumped element at `path`, or a null node.
     engine::Json element(const std::string& path) {
-        std::stringstream ss;
-        engine::UiDump::write(session.world(), ss);
-        for (std::string line; std::getline(ss, line);) {
-            engine::Json j;
-            if (engine::json::parse(line, j) && engine::json::getString(j, "path") == path) return j;
-        }
-        ADD_FAILURE() << path << " is not in the UI dump";
-        return nullptr;
+        engine::Json e = uidump::find(session.world(), path);
+        if (e.is_null()) ADD_FAILURE() << path << " is not in the UI dump";
+        return e;
     }
     // A tap on the home screen's play area: play begins, the runner waits for the first drag.
     void startPlay() {
         tap("Menus/Screens/main/TapArea", 0.5f, 0.3f);
         seconds(0.3);
     }
-    // Taps the element at `path`, at the fraction (fx, fy) of its rectangle.
+    // Taps the element at `path`, at the fraction (fx, fy) of its rectangle; it must take input.
     void tap(const std::string& path, float fx = 0.5f, float fy = 0.5f) {
         engine::Json e = element(path);
         if (e.is_null()) return;
-        const engine::Json& r = e["rect"];
-        engine::Vec2 at{r[0].get<float>() + r[2].get<float>() * fx, r[1].get<float>() + r[3].get<float>() * fy};
+        EXPECT_TRUE(uidump::tappable(e)) << e.dump();
+        const engine::Vec2 at = uidump::at(e, fx, fy);
         session.pointerDown(at);
         session.frame();
         session.pointerUp(at);
@@ -299,8 +292,7 @@ TEST(TutorialScenario, TheFingerThatStartsPlayClosesItByDraggingWithoutLifting) 
     Game g;
     engine::Json area = g.element("Menus/Screens/main/TapArea");
     ASSERT_FALSE(area.is_null());
-    const engine::Json& r = area["rect"];
-    engine::Vec2 at{r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.3f};
+    const engine::Vec2 at = uidump::at(area, 0.5f, 0.3f);
     g.session.pointerDown(at);
     g.session.frame();
     for (int i = 1; i <= 4; ++i) {  // a small first drag starts the run

@@ -152,6 +152,27 @@ TEST(GlUiRenderer, TextDrawsInsideItsRectangleWhereItIsAligned) {
     }
 }
 
+TEST(GlUiRenderer, ASpriteBesideTextWithNewGlyphsKeepsItsOwnTexture) {
+    // Glyphs rasterised for the first time are uploaded while the batch is drawn; the upload must
+    // not leave the glyph atlas where the sprite's texture was bound (a popup growing in drew its
+    // panels with the atlas).
+    UiScene s;
+    REQUIRE_GL(s.gl);
+    GameObject* root = s.canvas->gameObject();
+    Image* sprite = s.box(root, {0, 0}, {100, 100}, Color::white());
+    sprite->sprite = Sprite::fromPixels("two", 1, 2, {0, 255, 0, 255, 0, 0, 255, 255});
+    Text* t = s.element(root, "Label", {100, 100}, {100, 100})->addComponent<Text>();
+    t->text = "Ab";
+    t->fontSize = 30;
+    for (const char* text : {"Ab", "Sound", "Vibration"}) {  // the first frame, then new glyphs
+        t->text = text;
+        t->fontSize += 4;
+        Bitmap img = s.frame();
+        expectColor(img, 50, 90, Color(0, 1, 0));
+        expectColor(img, 50, 10, Color(0, 0, 1));
+    }
+}
+
 TEST(GlUiRenderer, SoftMaskDimsAllButItsHoleAndFeathersTheEdge) {
     struct Case {
         float softness;

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/Engine.h"
 #include "engine/ui/Ui.h"
+#include "support/Files.h"
 #include "window/AppRunner.h"
 #include "window/PngReader.h"
 #include "window/XvfbServer.h"
@@ -140,4 +142,43 @@ TEST(MainSceneScreenshot, HeadlessOffscreen) {
     if (run.exitCode == 3) GTEST_SKIP() << "no offscreen context: " << run.output;
     ASSERT_EQ(run.exitCode, 0) << run.output;
     checkPicture(png, {1080, 1920}, (dir.path / "check").string());
+}
+
+// A headless screenshot draws only the frame it captures; the game must not depend on drawing, nor
+// the picture on what earlier frames drew (the glyph atlas, texture caches). The same run with
+// --stats draws every frame: both pictures are the same file, byte for byte. The frame is taken in
+// a running level with texts moving and scaling (the "+1" of each pick-up) and the consent card.
+TEST(MainSceneScreenshot, HeadlessFrameIsTheSameWhetherTheFramesBeforeItWereDrawnOrNot) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    TempDir dir("fd_undrawn_shot");
+    const fs::path script = dir.path / "drag.jsonl";
+    {
+        std::ofstream out(script);
+        out << "{\"frame\":20,\"pointer\":\"down\",\"x\":540,\"y\":500}\n"
+               "{\"frame\":21,\"pointer\":\"move\",\"x\":540,\"y\":540}\n"
+               "{\"frame\":30,\"pointer\":\"move\",\"x\":540,\"y\":700}\n"
+               "{\"frame\":40,\"pointer\":\"move\",\"x\":600,\"y\":700}\n"
+               "{\"frame\":60,\"pointer\":\"move\",\"x\":480,\"y\":700}\n"
+               "{\"frame\":80,\"pointer\":\"move\",\"x\":560,\"y\":700}\n"
+               "{\"frame\":100,\"pointer\":\"move\",\"x\":500,\"y\":700}\n";
+    }
+    auto shot = [&](const std::string& name, bool everyFrame) {
+        const std::string png = (dir.path / (name + ".png")).string();
+        std::vector<std::string> args{"--scene", "MainScene", "--headless", "--input", script.string(), "--frames", "125",
+                                      "--screenshot", png, "--screenshot-frame", "120",
+                                      "--data-dir", (dir.path / name).string(), "--content", App::contentDir()};
+        if (everyFrame) args.push_back("--stats");
+        AppRun run = runApp(args, {}, 300);
+        EXPECT_FALSE(run.timedOut) << run.output;
+        if (run.exitCode == 3) return std::string("no offscreen context");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        if (everyFrame) EXPECT_NE(run.output.find("stats total: 120 frames"), std::string::npos) << run.output;
+        return png;
+    };
+    const std::string drawn = shot("drawn", true);
+    if (drawn == "no offscreen context") GTEST_SKIP() << drawn;
+    const std::string undrawn = shot("undrawn", false);
+    const std::string a = readFile(drawn), b = readFile(undrawn);
+    ASSERT_GT(a.size(), 10000u);
+    EXPECT_TRUE(a == b) << "frame 120 differs when the frames before it were not drawn";
 }

@@ -6,31 +6,80 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/platform/SharedLibrary.h"
+
 namespace engine {
+namespace {
+
+// SDL2_mixer's functions, from the library opened with the first sound device (a headless run
+// plays silently and never loads it, nor the decoders and sound servers it needs).
+struct Mixer {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+
+    bool load(const SharedLibrary& lib, std::string& error) {
+        return lib.find(OpenAudio, "Mix_OpenAudio", error) && lib.find(CloseAudio, "Mix_CloseAudio", error) &&
+               lib.find(QuerySpec, "Mix_QuerySpec", error) && lib.find(AllocateChannels, "Mix_AllocateChannels", error) &&
+               lib.find(QuickLoad_RAW, "Mix_QuickLoad_RAW", error) && lib.find(FreeChunk, "Mix_FreeChunk", error) &&
+               lib.find(PlayChannelTimed, "Mix_PlayChannelTimed", error) &&
+               lib.find(HaltChannel, "Mix_HaltChannel", error) && lib.find(Volume, "Mix_Volume", error) &&
+               lib.find(Playing, "Mix_Playing", error);
+    }
+};
+
+// The library, loaded once per process; none (and why in `error`) when it cannot be.
+const Mixer* mixer(std::string& error) {
+    static std::string failure;
+    static const Mixer* loaded = []() -> const Mixer* {
+        static SharedLibrary lib;
+        static Mixer m;
+        if (!lib.open({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, failure) || !m.load(lib, failure)) return nullptr;
+        return &m;
+    }();
+    if (!loaded) error = failure;
+    return loaded;
+}
+
+// Set once a backend exists: the library is loaded.
+const Mixer& mix() {
+    std::string unused;
+    return *mixer(unused);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
+    if (!mixer(error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        error = Mix_GetError();
+    if (mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = SDL_GetError();  // SDL2_mixer reports through SDL
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
-    Mix_QuerySpec(&b->frequency_, &b->format_, &b->channels_);
-    b->mixChannels_ = Mix_AllocateChannels(32);
+    mix().QuerySpec(&b->frequency_, &b->format_, &b->channels_);
+    b->mixChannels_ = mix().AllocateChannels(32);
     b->channelVoice_.assign(static_cast<size_t>(b->mixChannels_), 0);
     return b;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_HaltChannel(-1);
+    mix().HaltChannel(-1);
     for (auto& [clip, c] : chunks_)
-        if (c->chunk) Mix_FreeChunk(c->chunk);  // the buffer is ours (QuickLoad), freed with the map
+        if (c->chunk) mix().FreeChunk(c->chunk);  // the buffer is ours (QuickLoad), freed with the map
     chunks_.clear();
-    Mix_CloseAudio();
+    mix().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -49,7 +98,7 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const AudioClipRef& clip) {
     cvt.buf = c->buffer.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
     c->buffer.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-    c->chunk = Mix_QuickLoad_RAW(c->buffer.data(), static_cast<Uint32>(c->buffer.size()));
+    c->chunk = mix().QuickLoad_RAW(c->buffer.data(), static_cast<Uint32>(c->buffer.size()));
     Mix_Chunk* chunk = c->chunk;
     chunks_[clip.get()] = std::move(c);
     return chunk;
@@ -59,17 +108,17 @@ int SdlAudioBackend::start(const AudioClipRef& clip, const VoiceSettings& settin
     if (!clip || clip->samples.empty()) return 0;
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return 0;
-    int ch = Mix_PlayChannel(-1, chunk, settings.loop ? -1 : 0);
+    int ch = mix().PlayChannelTimed(-1, chunk, settings.loop ? -1 : 0, -1);
     if (ch < 0) {
         // Every channel busy: make more rather than drop the sound.
-        mixChannels_ = Mix_AllocateChannels(mixChannels_ * 2);
+        mixChannels_ = mix().AllocateChannels(mixChannels_ * 2);
         channelVoice_.resize(static_cast<size_t>(mixChannels_), 0);
-        ch = Mix_PlayChannel(-1, chunk, settings.loop ? -1 : 0);
+        ch = mix().PlayChannelTimed(-1, chunk, settings.loop ? -1 : 0, -1);
         if (ch < 0) return 0;
     }
     int id = nextId_++;
     channelVoice_[static_cast<size_t>(ch)] = id;
-    Mix_Volume(ch, static_cast<int>(std::clamp(settings.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    mix().Volume(ch, static_cast<int>(std::clamp(settings.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     return id;
 }
 
@@ -83,23 +132,23 @@ int SdlAudioBackend::channelOf(int voice) const {
 void SdlAudioBackend::stop(int voice) {
     int ch = channelOf(voice);
     if (ch >= 0) {
-        Mix_HaltChannel(ch);
+        mix().HaltChannel(ch);
         channelVoice_[static_cast<size_t>(ch)] = 0;
     }
 }
 
 void SdlAudioBackend::setVolume(int voice, float volume) {
     int ch = channelOf(voice);
-    if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (ch >= 0) mix().Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 bool SdlAudioBackend::isPlaying(int voice, double) {
     int ch = channelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    return ch >= 0 && mix().Playing(ch) != 0;
 }
 
 void SdlAudioBackend::stopAll() {
-    Mix_HaltChannel(-1);
+    mix().HaltChannel(-1);
     std::fill(channelVoice_.begin(), channelVoice_.end(), 0);
 }
 

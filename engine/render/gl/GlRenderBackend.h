@@ -11,6 +11,7 @@ public:
     explicit GlRenderBackend(GlRenderer& renderer) : renderer_(renderer) {}
     const char* name() const override { return "gles3"; }
     void draw(const RenderFrame& frame) override;
+    void undrawnFrame() override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
 private:

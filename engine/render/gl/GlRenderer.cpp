@@ -54,6 +54,11 @@ void GlRenderer::endFrame() {
     drawFrame(empty);
 }
 
+void GlRenderer::undrawnFrame() {
+    atlas_->beginFrame();
+    uiRenderer_->layOutTexts();
+}
+
 bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
     if (width_ <= 0 || height_ <= 0) return false;
     width = width_;

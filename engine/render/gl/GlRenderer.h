@@ -32,6 +32,9 @@ public:
     void drawFrame(const RenderFrame& frame);
     // After the world's frame: a frame the world did not draw (no render system) still shows its UI.
     void endFrame();
+    // The render step of a world frame that is not drawn (instead of beginFrame, drawFrame and
+    // endFrame): only the glyph atlas moves on, as drawing the frame's texts would move it.
+    void undrawnFrame();
     // The target's pixels, rows bottom to top.
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 

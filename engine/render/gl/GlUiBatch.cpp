@@ -157,11 +157,13 @@ void GlUiBatch::drawRaw(const GlUiVertex* v, size_t vertexCount, const uint16_t*
 
 void GlUiBatch::flush() {
     if (indices_.empty()) return;
-    (image_ ? image_ : &white_)->bind(0);
     if (atlas_) {
-        atlas_->flush();  // glyphs rasterised since the last batch
+        // Glyphs rasterised since the last batch. The upload binds the atlas to the active unit,
+        // so it goes first and the image is bound after it.
+        atlas_->flush();
         atlas_->texture().bind(1);
     }
+    (image_ ? image_ : &white_)->bind(0);
     drawRaw(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
     vertices_.clear();
     indices_.clear();

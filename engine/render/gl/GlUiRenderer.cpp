@@ -102,29 +102,47 @@ std::string GlUiRenderer::fontPath(const std::string& name) const {
     return App::contentDir() + "/" + name;
 }
 
-void GlUiRenderer::drawText(const UiDrawItem& item) {
+void GlUiRenderer::layOutTexts() {
+    list_->build();
+    lenses_.clear();
+    PlacedText placed;
+    for (const UiDrawItem& item : list_->items())
+        if (item.kind == UiDrawItem::Kind::Text) layOut(item, placed);
+    lenses_.clear();
+}
+
+bool GlUiRenderer::layOut(const UiDrawItem& item, PlacedText& out) {
     const Rect& r = item.localRect;
-    if (item.fontSize <= 0 || (r.width <= 0 && r.height <= 0)) return;
+    if (item.fontSize <= 0 || (r.width <= 0 && r.height <= 0)) return false;
     // Screen pixels per local unit from the rectangle as drawn (this also covers camera canvases).
     Vec2 lowerLeft = toScreen(item, item.corners[0]);
     float ppu = 0;
     if (r.width > 0) ppu = glm::length(toScreen(item, item.corners[3]) - lowerLeft) / r.width;
     else ppu = glm::length(toScreen(item, item.corners[1]) - lowerLeft) / r.height;
-    if (!(ppu > 0)) return;
+    if (!(ppu > 0)) return false;
     // Glyphs are rasterised at the size they show on screen (within what the atlas holds).
     int pixelSize = std::clamp(static_cast<int>(std::lround(item.fontSize * ppu)), 0, GlyphAtlas::kMaxPixelSize);
-    if (pixelSize < GlyphAtlas::kMinPixelSize) return;  // too small to read
+    if (pixelSize < GlyphAtlas::kMinPixelSize) return false;  // too small to read
     // Layout pixels per local unit: the raster size over the font size.
     const float layoutPpu = float(pixelSize) / item.fontSize;
     const auto* text = dynamic_cast<const Text*>(item.graphic);
     int font = atlas_.font(fontPath(text ? text->font : std::string()), pixelSize);
-    if (!font) return;
+    if (!font) return false;
     bool wrap = text ? text->wrap : true;
     Vec2 align = text ? text->alignmentFactor() : Vec2(0.5f, 0.5f);
     float lineSpacing = text ? text->lineSpacing : 1.0f;
-    TextBlock block = TextLayout::layout(atlas_, font, item.runs, r.size() * layoutPpu, align, wrap, lineSpacing);
+    out.block = TextLayout::layout(atlas_, font, item.runs, r.size() * layoutPpu, align, wrap, lineSpacing);
+    out.unitsPerPixel = 1.0f / layoutPpu;
+    return true;
+}
+
+void GlUiRenderer::drawText(const UiDrawItem& item) {
+    PlacedText placed;
+    if (!layOut(item, placed)) return;
+    const Rect& r = item.localRect;
+    const TextBlock& block = placed.block;
     // Layout ran in pixels of the raster size; map each glyph back into the rectangle.
-    const float unitsPerPixel = 1.0f / layoutPpu;
+    const float unitsPerPixel = placed.unitsPerPixel;
     auto screen = [&](Vec2 local) { return toScreen(item, Vec3(item.localToWorld * Vec4(local.x, local.y, 0, 1))); };
     for (const PlacedGlyph& pg : block.glyphs) {
         if (pg.color.a <= 0.0f) continue;

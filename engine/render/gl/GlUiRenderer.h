@@ -11,6 +11,7 @@
 #include "engine/render/gl/GlTexture.h"
 #include "engine/render/gl/GlUiBatch.h"
 #include "engine/render/gl/GlyphAtlas.h"
+#include "engine/render/gl/TextLayout.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -31,12 +32,22 @@ public:
     void render(int width, int height);
     // Draws a list already built.
     void draw(const UiDrawList& list, int width, int height);
+    // Builds the world's UI draw list and lays out its texts without drawing anything: the atlas
+    // gets the glyphs, in the order, that drawing the list would have given it.
+    void layOutTexts();
     // Items drawn in the last frame.
     int itemsDrawn() const { return items_; }
 
 private:
     void drawImage(const UiDrawList& list, const UiDrawItem& item);
     void drawText(const UiDrawItem& item);
+    // The text of `item` laid out in raster pixels (the font's size on screen); false when it
+    // shows nothing.
+    struct PlacedText {
+        TextBlock block;
+        float unitsPerPixel = 1;
+    };
+    bool layOut(const UiDrawItem& item, PlacedText& out);
     void drawSoftMask(const UiDrawList& list, const UiDrawItem& item);
     void applyClip(const UiDrawItem& item);
     Vec2 toScreen(const UiDrawItem& item, const Vec3& world);
