@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,6 +120,35 @@ TEST(ClickThrough, TwoPopupsTheBackKeyClosesTheNewerAndTheCloseButtonTheOlder) {
     p.frames(30);
     EXPECT_EQ(p.screens().CurrentScreenId(), "main");
     EXPECT_FALSE(p.world.quitRequested());
+}
+
+TEST(ClickThrough, TheWheelsAwardOpensAboveTheWheelAndTheBackKeyClosesItFirst) {
+    TempDataDir data;
+    std::filesystem::create_directories(data.path);
+    // A spin and a gift last taken long ago: both are due, the wheel opens over the gift.
+    std::ofstream(std::filesystem::path(data.path) / "save.json")
+        << R"({"daily_spin_manager":{"timestamp":"20200101"},"daily_gift_manager":{"timestamp":"20200101"}})";
+    answerFirstStart(data.path);
+    Player p;
+    p.frames(30);
+    Json spin = p.find("Popups/dailySpin/Panel/BtnSpin");
+    ASSERT_TRUE(uidump::tappable(spin)) << "the wheel should be open with its free spin";
+    p.tap(spin);
+    p.frames(4 * 60);  // three seconds of turning, then the award
+    // Drawing follows the dump's order: the award, the newest popup, comes after the wheel.
+    int wheel = -1, award = -1, i = 0;
+    for (const Json& e : p.dump()) {
+        if (e["path"] == "Popups/dailySpin") wheel = i;
+        if (e["path"] == "Popups/award") award = i;
+        ++i;
+    }
+    ASSERT_GE(wheel, 0);
+    ASSERT_GE(award, 0) << "the award should be open";
+    EXPECT_GT(award, wheel);
+    const size_t closedBefore = p.closed.size();
+    p.back();
+    ASSERT_EQ(p.closed.size(), closedBefore + 1);
+    EXPECT_EQ(p.closed.back(), "award");
 }
 
 TEST(ClickThrough, AScreenSwipesInAndItsBackButtonReturnsHome) {

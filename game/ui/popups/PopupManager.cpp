@@ -88,7 +88,11 @@ void PopupManager::Show(const std::string& id, std::optional<PopupData> inData, 
         engine::Log::error("[PopupController] Popup with id " + id + " does not exist");
         return;
     }
-    if (popup->Show(std::move(inData), std::move(popupClosed))) activePopups.push_back(popup);
+    if (!popup->Show(std::move(inData), std::move(popupClosed))) return;
+    activePopups.push_back(popup);
+    // The newest popup is the one the back key and the close buttons close: it is drawn above
+    // the others (an award opened by the wheel would otherwise wait unseen under the wheel).
+    popup->gameObject()->setAsLastSibling();
 }
 
 bool PopupManager::CloseActivePopup() {
