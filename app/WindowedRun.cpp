@@ -19,6 +19,7 @@ int runWindowed(const Options& o) {
         return 2;
     }
     ws.fullscreen = o.fullscreen;
+    ws.iconPath = engine::App::contentDir() + "/ui/sprites/icon.png";
     engine::App::setHeadless(false);
     engine::World world;
     world.headless = false;

@@ -8,6 +8,12 @@
 //                          (FD_ALLOC_STACKS=1 prints where: see support/CountingAllocator.h).
 //   BM_SecondLevelWithCoinsAndHud the same 600 frames of the next level, once level 1 has been
 //                          played whole: the steady state, every first use behind it.
+//   BM_LevelFinishWithHud / BM_SecondLevelFinishWithHud the end of the same levels, which the
+//                          600 frames do not reach: from the runner crossing the finish line
+//                          (dresses flying to the judges, the catwalk, the verdict, the
+//                          level-complete sound, banners and effects, the next-level button) to
+//                          the bot's press for the next level, whose frame starts loading it and is
+//                          not counted. Heap allocations a frame as above.
 //   BM_StressStack         500 stacked dresses following a head that is steered every frame, and
 //                          100 judges waiting ahead; with and without a camera drawing the frame
 //                          (the render frame is built headless too). Target: 0.2 ms a frame.
@@ -79,6 +85,23 @@ void BM_LevelWithFullStack(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelWithFullStack)->Iterations(240)->Unit(benchmark::kMicrosecond);
 
+// Plays the main scene with the bot: `warmLevels` whole levels, then the next level until
+// `reached(runner, secondsSinceItsStart)` holds. Answers that level's runner (none: never reached).
+template <class Reached>
+game::RootController* playUntil(game::HeadlessSession& session, game::AutoplayBot& bot, int warmLevels, Reached reached) {
+    if (warmLevels > 0) bot.play(warmLevels);
+    const game::RootController* played = warmLevels > 0 ? session.runner() : nullptr;
+    double startedAt = -1;
+    for (int guard = 0; guard < 60 * 240; ++guard) {
+        bot.step();
+        game::RootController* r = session.runner();
+        if (!r || r == played || !r->gameStarted) continue;
+        if (startedAt < 0) startedAt = session.gameTime();
+        if (reached(*r, session.gameTime() - startedAt)) return r;
+    }
+    return nullptr;
+}
+
 // 600 frames of a level from the moment its runner has run for a second; with `warmLevels` whole
 // levels played before (every pool, cache and routine size has met its first use: the steady
 // state of a session).
@@ -91,17 +114,9 @@ void levelWithCoinsAndHud(benchmark::State& state, int warmLevels) {
         return;
     }
     game::AutoplayBot bot(session);
-    if (warmLevels > 0) bot.play(warmLevels);
-    const game::RootController* played = warmLevels > 0 ? session.runner() : nullptr;
-    double startedAt = -1;
-    for (int guard = 0; guard < 60 * 60; ++guard) {
-        bot.step();
-        game::RootController* r = session.runner();
-        if (r && r != played && r->gameStarted && startedAt < 0) startedAt = session.gameTime();
-        if (startedAt >= 0 && session.gameTime() - startedAt > 1.0) break;
-    }
-    game::RootController* runner = session.runner();
-    if (!runner || runner == played || !runner->gameStarted) {
+    game::RootController* runner =
+        playUntil(session, bot, warmLevels, [](const game::RootController&, double seconds) { return seconds > 1.0; });
+    if (!runner) {
         state.SkipWithError("the runner never started");
         return;
     }
@@ -130,6 +145,56 @@ BENCHMARK(BM_LevelWithCoinsAndHud)->Iterations(600)->Unit(benchmark::kMicrosecon
 
 void BM_SecondLevelWithCoinsAndHud(benchmark::State& state) { levelWithCoinsAndHud(state, 1); }
 BENCHMARK(BM_SecondLevelWithCoinsAndHud)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The end of a level: every frame from the runner crossing the finish line until the bot presses
+// for the next level (one iteration; the counters are per frame).
+void levelFinishWithHud(benchmark::State& state, int warmLevels) {
+    quietLog();
+    engine::App::setPersistentDataPath(freshDataDir());
+    game::HeadlessSession session;
+    if (!session.loadMainScene()) {
+        state.SkipWithError("no main scene");
+        return;
+    }
+    game::AutoplayBot bot(session);
+    game::RootController* runner =
+        playUntil(session, bot, warmLevels, [](const game::RootController& r, double) { return r.finishTrigger; });
+    if (!runner) {
+        state.SkipWithError("the runner never reached the finish");
+        return;
+    }
+    long long allocations = 0, frames = 0, allocating = 0;
+    bool completed = false;
+    for (auto _ : state) {
+        for (int guard = 0; guard < 60 * 30; ++guard) {
+            const long long before = g_allocations.load();
+            const int stacksBefore = AllocationStacks::count;
+            AllocationStacks::record(true);
+            bot.step();
+            AllocationStacks::record(false);
+            if (bot.pressedNext()) {
+                AllocationStacks::count = stacksBefore;  // that frame starts loading the next level
+                completed = true;
+                break;
+            }
+            allocations += g_allocations.load() - before;
+            allocating += g_allocations.load() != before;
+            ++frames;
+        }
+    }
+    AllocationStacks::print();
+    if (!completed) state.SkipWithError("the bot never pressed for the next level");
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["allocating_frames"] = static_cast<double>(allocating);
+    state.counters["judges"] = runner->GirlCount;
+}
+
+void BM_LevelFinishWithHud(benchmark::State& state) { levelFinishWithHud(state, 0); }
+BENCHMARK(BM_LevelFinishWithHud)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SecondLevelFinishWithHud(benchmark::State& state) { levelFinishWithHud(state, 1); }
+BENCHMARK(BM_SecondLevelFinishWithHud)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A world with the event bus, the input receiver and a runner carrying `pieces` stacked dresses,
 // `judges` judges far ahead.

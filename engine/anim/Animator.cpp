@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
@@ -26,6 +27,9 @@ void Animator::setColorHook(ColorHook hook) { colorHook() = std::move(hook); }
 void Animator::visit(Fields& f) {
     f("controller", controller);
     f("speed", speed);
+    // The controller is parsed with the content that names it, so a copy that wakes mid-level
+    // (a pooled effect, a dress stage) finds it ready instead of reading a file in that frame.
+    if (f.mode() == Fields::Mode::Read && !controller.empty()) AnimatorController::load(controller);
 }
 
 void Animator::Awake() { setController(controller); }
@@ -60,6 +64,10 @@ void Animator::reset() {
     bindings_.clear();
     if (!data_) return;
     for (auto& p : data_->parameters) params_.push_back(p.defaultValue);
+    // Room for the state with the most tracks: playing any state later allocates nothing.
+    size_t most = 0;
+    for (const AnimationState& s : data_->states) most = std::max(most, s.tracks.size());
+    bindings_.reserve(most);
     enter(data_->defaultState);
 }
 
@@ -67,12 +75,12 @@ const AnimationState* Animator::state() const {
     return data_ && state_ >= 0 ? &data_->states[static_cast<size_t>(state_)] : nullptr;
 }
 
-bool Animator::hasState(const std::string& name) const { return data_ && data_->findState(name) >= 0; }
+bool Animator::hasState(std::string_view name) const { return data_ && data_->findState(name) >= 0; }
 
-bool Animator::play(const std::string& name) {
+bool Animator::play(std::string_view name) {
     int s = data_ ? data_->findState(name) : -1;
     if (s < 0) {
-        Log::warning("[Animator] " + (gameObject() ? gameObject()->name : std::string("?")) + ": no state \"" + name +
+        Log::warning("[Animator] " + (gameObject() ? gameObject()->name : std::string("?")) + ": no state \"" + std::string(name) +
                      "\" in controller \"" + controller + "\"");
         return false;
     }

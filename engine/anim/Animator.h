@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -31,8 +32,8 @@ public:
     const AnimatorController* controllerData() const { return data_.get(); }
 
     // Jumps to a state, from its start. Answers false (and logs a warning) for an unknown state.
-    bool play(const std::string& state);
-    bool hasState(const std::string& state) const;
+    bool play(std::string_view state);
+    bool hasState(std::string_view state) const;
     void setTrigger(const std::string& name);
     void resetTrigger(const std::string& name);
     void setBool(const std::string& name, bool value);

@@ -113,13 +113,13 @@ Vec4 AnimationTrack::sample(float time) const {
     return a.value + (b.value - a.value) * s;
 }
 
-int AnimatorController::findState(const std::string& state) const {
+int AnimatorController::findState(std::string_view state) const {
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].name == state) return static_cast<int>(i);
     return -1;
 }
 
-int AnimatorController::findParameter(const std::string& parameter) const {
+int AnimatorController::findParameter(std::string_view parameter) const {
     for (size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].name == parameter) return static_cast<int>(i);
     return -1;

@@ -20,6 +20,7 @@
 // length, 1 when not given).
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/Ease.h"
@@ -79,8 +80,8 @@ public:
     std::vector<AnimatorTransition> transitions;
     int defaultState = 0;
 
-    int findState(const std::string& state) const;
-    int findParameter(const std::string& parameter) const;
+    int findState(std::string_view state) const;
+    int findParameter(std::string_view parameter) const;
 
     // Parses a controller document; throws ContentError naming `file` and the bad part.
     static AnimatorController parse(const Json& doc, const std::string& file);

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Sequence::Ptr Sequence::create() { return start(std::make_shared<Sequence>()); }
+Sequence::Ptr Sequence::create() { return start(make<Sequence>()); }
 
 bool Sequence::adopt(const Tween::Ptr& tween, double at) {
     if (!tween || tween.get() == this) return false;

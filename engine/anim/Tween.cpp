@@ -23,7 +23,7 @@ protected:
 using Axis = int;  // 0, 1, 2: x, y, z
 
 template <class Get, class Set> Tween::Ptr makeVec3(Transform& t, Get get, Set set, const Vec3& to, float d) {
-    return std::make_shared<ValueTween<Vec3>>(&t.gameObject(), get, set, to, d);
+    return Tween::make<ValueTween<Vec3>>(&t.gameObject(), get, set, to, d);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ static Tween::Ptr moveAxis(Transform& t, Axis axis, bool local, float to, float 
         if (local) p->setLocalPosition(pos);
         else p->setPosition(pos);
     };
-    auto tween = std::make_shared<ValueTween<float>>(&t.gameObject(), get, set, to, duration);
+    auto tween = Tween::make<ValueTween<float>>(&t.gameObject(), get, set, to, duration);
     detail::registerTween(tween);
     return tween;
 }
@@ -74,25 +74,25 @@ Tween::Ptr Tween::scale(Transform& t, float to, float duration) { return scale(t
 
 Tween::Ptr Tween::rotate(Transform& t, const Vec3& euler, float duration) {
     Transform* p = &t;
-    return start(std::make_shared<ValueTween<Quat>>(
+    return start(Tween::make<ValueTween<Quat>>(
         &t.gameObject(), [p] { return p->rotation(); }, [p](Quat q) { p->setRotation(q); }, math::fromEuler(euler),
         duration));
 }
 
 Tween::Ptr Tween::rotateLocal(Transform& t, const Vec3& euler, float duration) {
     Transform* p = &t;
-    return start(std::make_shared<ValueTween<Quat>>(
+    return start(Tween::make<ValueTween<Quat>>(
         &t.gameObject(), [p] { return p->localRotation(); }, [p](Quat q) { p->setLocalRotation(q); },
         math::fromEuler(euler), duration));
 }
 
 Tween::Ptr Tween::punchScale(Transform& t, const Vec3& punch, float duration, int vibrato, float elasticity) {
-    return start(std::make_shared<PunchTween>(t, OffsetTween::Channel::Scale, punch, duration, vibrato, elasticity));
+    return start(Tween::make<PunchTween>(t, OffsetTween::Channel::Scale, punch, duration, vibrato, elasticity));
 }
 
 Tween::Ptr Tween::punchPosition(Transform& t, const Vec3& punch, float duration, int vibrato, float elasticity) {
     return start(
-        std::make_shared<PunchTween>(t, OffsetTween::Channel::LocalPosition, punch, duration, vibrato, elasticity));
+        Tween::make<PunchTween>(t, OffsetTween::Channel::LocalPosition, punch, duration, vibrato, elasticity));
 }
 
 Tween::Ptr Tween::shakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
@@ -102,7 +102,7 @@ Tween::Ptr Tween::shakePosition(Transform& t, float duration, float strength, in
 
 Tween::Ptr Tween::shakePosition(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness,
                                 bool fadeOut) {
-    return start(std::make_shared<ShakeTween>(t, OffsetTween::Channel::Position, duration, strength, vibrato,
+    return start(Tween::make<ShakeTween>(t, OffsetTween::Channel::Position, duration, strength, vibrato,
                                               randomness, fadeOut));
 }
 
@@ -149,7 +149,7 @@ Tween::Ptr Tween::anchorPosY(Ref<Object> rect, std::function<Vec2()> getter, std
     return anchorAxis(rect, std::move(getter), std::move(setter), 1, end, duration);
 }
 
-Tween::Ptr Tween::delay(float seconds) { return start(std::make_shared<IntervalTween>(seconds)); }
+Tween::Ptr Tween::delay(float seconds) { return start(Tween::make<IntervalTween>(seconds)); }
 
 int Tween::killAll(const Object* target, bool complete) {
     if (!target || !World::exists()) return 0;
@@ -242,13 +242,7 @@ bool Tween::isActive() const {
 }
 
 detail::WaitAwaiter Tween::waitForCompletion() {
-    std::weak_ptr<Tween> self = shared_from_this();
-    // Named, not written inline: this function is no coroutine, so the closure is safe here.
-    std::function<bool()> over = [self] {
-        auto t = self.lock();
-        return !t || !t->isActive();
-    };
-    return WaitUntil(over);
+    return WaitOn(weak_from_this(), [](const void* t) { return !static_cast<const Tween*>(t)->isActive(); });
 }
 
 bool Tween::alive() const { return !targetGone() && !(link_ && !link_->target); }

@@ -137,6 +137,12 @@ public:
     // For routines: co_await tween->waitForCompletion(); ends when it completes or is killed.
     detail::WaitAwaiter waitForCompletion();
 
+    // A new tween of kind T. Tweens come from the block pool: effects that tween again and again
+    // stop reaching the heap once tweens of their size have run before.
+    template <class T, class... Args> static std::shared_ptr<T> make(Args&&... args) {
+        return std::allocate_shared<T>(BlockPool::Allocator<T>(), std::forward<Args>(args)...);
+    }
+
 protected:
     Tween() = default;
     // Registers a new tween with the current world's tween system.
@@ -237,7 +243,7 @@ Tween::Ptr Tween::to(Ref<Object> target, std::function<T()> getter, std::type_id
     static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
                       std::is_same_v<T, Vec4> || std::is_same_v<T, Color> || std::is_same_v<T, Quat>,
                   "tweens animate float, Vec2, Vec3, Vec4, Quat or Color values");
-    return start(std::make_shared<ValueTween<T>>(target.get(), std::move(getter), std::move(setter), end, duration));
+    return start(make<ValueTween<T>>(target.get(), std::move(getter), std::move(setter), end, duration));
 }
 
 }  // namespace engine

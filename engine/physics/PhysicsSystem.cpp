@@ -6,11 +6,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/NestedLists.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
 namespace {
 constexpr float kCellsPerShape = 3.0f;
+constexpr size_t kRoomForPairs = 4, kRoomForAncestors = 8;
 void eraseKey(std::vector<uint64_t>& keys, uint64_t key) {
     auto it = std::find(keys.begin(), keys.end(), key);
     if (it == keys.end()) return;
@@ -60,8 +62,17 @@ void PhysicsSystem::addCollider(Collider& c) {
         hot_.emplace_back();
         geometry_.emplace_back();
         bounds_.emplace_back();
+        // Room for a shape's first contacts and parents, so its first touch allocates nothing.
+        shapes_[slot].pairs.reserve(kRoomForPairs);
+        shapes_[slot].ancestors.reserve(kRoomForAncestors);
     }
-    shapes_[slot] = Shape{};
+    // A fresh record; a slot used before keeps the room of its lists (empty since its removal).
+    Shape& fresh = shapes_[slot];
+    std::vector<uint64_t> pairs = std::move(fresh.pairs);
+    std::vector<const GameObject*> ancestors = std::move(fresh.ancestors);
+    fresh = Shape{};
+    fresh.pairs = std::move(pairs);
+    fresh.ancestors = std::move(ancestors);
     shapes_[slot].collider = &c;
     hot_[slot] = Hot{};
     hot_[slot].id = nextId_++;
@@ -77,7 +88,10 @@ void PhysicsSystem::addCollider(Collider& c) {
 void PhysicsSystem::removeCollider(Collider& c) {
     if (c.slot_ < 0) return;
     uint32_t slot = static_cast<uint32_t>(c.slot_);
-    std::vector<Event> exits;
+    // A handler told of these exits may remove more shapes, inside this call.
+    static NestedLists<Event> exitLists;
+    NestedLists<Event>::Lease lease(exitLists);
+    std::vector<Event>& exits = lease.list;
     for (uint64_t k : shapes_[slot].pairs) {
         ContactPair p;
         if (!pairs_.end(k, p)) continue;

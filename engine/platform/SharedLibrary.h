@@ -2,8 +2,9 @@
 // A shared library opened when it is first needed rather than by the loader at start-up. Every
 // library a program is linked against is loaded, with all it depends on, and its symbols looked
 // up before main() runs, also in a run that never calls it: the sound mixer (decoders, a
-// synthesiser, sound servers) and the web client (TLS, LDAP, SSH) are ~80 libraries, the
-// larger part of a headless start. Those are opened here, by a headless run never.
+// synthesiser, sound servers) and the web client (TLS, LDAP, SSH) are ~40 libraries, once the
+// larger part of a headless start. They are opened through this class when first used; a
+// headless run that asks the web nothing never opens them.
 #include <initializer_list>
 #include <string>
 

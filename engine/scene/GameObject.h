@@ -52,6 +52,9 @@ public:
     // Takes ownership of a detached object as the last child, keeping its local placement.
     // Runs no steps: for objects being built (content, copies).
     GameObject* adoptChild(std::unique_ptr<GameObject> child);
+    // Room for `count` children, so that objects joining later (a stack filling up) allocate nothing.
+    void reserveChildren(int count) { children_.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
+    int childRoom() const { return static_cast<int>(children_.capacity()); }
     // Child by path of names ("Body/Head"), searched below this object.
     GameObject* find(std::string_view path) const;
     // Names from the root down to this object ("Level/Runner/Stack"), for messages.
@@ -64,6 +67,8 @@ public:
     template <class T> std::vector<T*> getComponents() const;
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // The same components handed to `f` one by one, in the same order, without making a list.
+    template <class T, class F> void forEachComponentInChildren(F&& f, bool includeInactive = false) const;
     template <class T> T* getComponentInParent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Lengths first: a tag given as a constant is then compared without a call.
@@ -134,14 +139,20 @@ template <class T> T* GameObject::getComponentInChildren(bool includeInactive) c
     return nullptr;
 }
 
-template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
-    std::vector<T*> out;
+template <class T, class F> void GameObject::forEachComponentInChildren(F&& f, bool includeInactive) const {
     auto walk = [&](auto& self, const GameObject& g) -> void {
         if (!includeInactive && !g.activeInHierarchy()) return;
-        for (T* t : g.getComponents<T>()) out.push_back(t);
+        for (auto& c : g.components_)
+            if (!c->destroyPending())
+                if (auto* t = dynamic_cast<T*>(c.get())) f(t);
         for (auto& ch : g.children_) self(self, *ch);
     };
     walk(walk, *this);
+}
+
+template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    forEachComponentInChildren<T>([&](T* t) { out.push_back(t); }, includeInactive);
     return out;
 }
 

@@ -34,7 +34,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 // libcurl's functions, from the library opened on the first request (a game that asks nothing
-// never loads it and the ~30 libraries it needs).
+// never loads it and the ~25 libraries it needs).
 struct Curl {
     decltype(&::curl_global_init) global_init = nullptr;
     decltype(&::curl_multi_init) multi_init = nullptr;

@@ -60,6 +60,12 @@ detail::WaitAwaiter detail::waitUntil(std::function<bool()> condition) {
 detail::WaitAwaiter detail::waitWhile(std::function<bool()> condition) {
     return waitUntil([c = std::move(condition)] { return !c(); });
 }
+detail::WaitAwaiter detail::waitOn(std::weak_ptr<const void> object, bool (*over)(const void*)) {
+    auto a = make(Wait::Kind::Watch);
+    a.wait.watched = std::move(object);
+    a.wait.over = over;
+    return a;
+}
 detail::WaitAwaiter WaitFor(const RoutineHandle& other) {
     auto a = make(Wait::Kind::Routine);
     a.wait.other = other.state;

@@ -23,11 +23,15 @@ struct RoutineState {
 
 // What a suspended routine waits for.
 struct Wait {
-    enum class Kind { None, Frame, GameSeconds, RealSeconds, EndOfFrame, Condition, Routine } kind = Kind::None;
+    enum class Kind { None, Frame, GameSeconds, RealSeconds, EndOfFrame, Condition, Routine, Watch } kind = Kind::None;
     double until = 0;       // game or real time to resume at
     long long frame = 0;    // frame in which the wait began (never resume in it, but for EndOfFrame)
     std::function<bool()> condition;
     std::shared_ptr<RoutineState> other;  // routine waited on
+    // Watch: an object held elsewhere, over once `over(object)` says so or the object is gone. A
+    // condition without a closure, so waiting on a tween allocates nothing.
+    std::weak_ptr<const void> watched;
+    bool (*over)(const void* object) = nullptr;
 };
 
 class Routine {
@@ -113,5 +117,14 @@ template <class F> detail::WaitAwaiter WaitWhile(F&& condition) {
     return detail::waitWhile(std::function<bool()>(std::forward<F>(condition)));
 }
 detail::WaitAwaiter WaitFor(const RoutineHandle& other);   // until another routine has ended
+// Until `over(object)` holds (checked from the next frame on, like WaitUntil) or `object` is gone.
+template <class T> detail::WaitAwaiter WaitOn(const std::weak_ptr<T>& object, bool (*over)(const void* object));
+
+namespace detail {
+WaitAwaiter waitOn(std::weak_ptr<const void> object, bool (*over)(const void*));
+}  // namespace detail
+template <class T> detail::WaitAwaiter WaitOn(const std::weak_ptr<T>& object, bool (*over)(const void* object)) {
+    return detail::waitOn(object, over);
+}
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/NestedLists.h"
 
 namespace engine {
 namespace {
@@ -16,6 +17,15 @@ World* g_current = nullptr;
 
 void flatten(GameObject& root, std::vector<GameObject*>& out) {
     root.forEachInHierarchy([&](GameObject& g) { out.push_back(&g); });
+}
+
+NestedLists<Ref<Object>>& destroyBatches() {
+    static NestedLists<Ref<Object>> lists;
+    return lists;
+}
+NestedLists<GameObject*>& deletions() {
+    static NestedLists<GameObject*> lists;
+    return lists;
 }
 
 // Reaction-list operations that need the running world.
@@ -331,8 +341,10 @@ void World::processDelayedDestroys() {
 
 void World::processDestroys() {
     // Destroy steps may destroy more; keep going until the queue is empty.
+    NestedLists<Ref<Object>>::Lease batch(destroyBatches());
+    std::vector<Ref<Object>>& queue = batch.list;
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<Object>> queue;
+        queue.clear();
         queue.swap(destroyQueue_);
         for (auto& r : queue) {
             Object* o = r.get();
@@ -357,7 +369,8 @@ void World::processDestroys() {
 }
 
 void World::deleteNow(GameObject& root) {
-    std::vector<GameObject*> all;
+    NestedLists<GameObject*>::Lease lease(deletions());
+    std::vector<GameObject*>& all = lease.list;
     flatten(root, all);
     for (GameObject* g : all) {
         g->destroyPending_ = true;
@@ -481,6 +494,11 @@ bool World::waitOver(const Wait& w, bool endOfFrame) const {
         case Wait::Kind::EndOfFrame: return false;
         case Wait::Kind::Condition: return time.frameCount > w.frame && w.condition && w.condition();
         case Wait::Kind::Routine: return !w.other || w.other->done;
+        case Wait::Kind::Watch: {
+            if (time.frameCount <= w.frame) return false;
+            std::shared_ptr<const void> object = w.watched.lock();
+            return !object || !w.over || w.over(object.get());
+        }
     }
     return true;
 }

@@ -95,7 +95,8 @@ void EventSystem::collectTargets() {
     targets_.clear();
     auto* ui = World::current().findSystem<UiSystem>();
     if (!ui) return;
-    for (Canvas* batch : ui->drawingOrder()) {
+    ui->drawingOrder(order_);
+    for (Canvas* batch : order_) {
         if (!batch->rootCanvas()->receivesPointerEvents) continue;
         const GameObject* camera = batch->eventCamera();
         if (batch->effectiveRenderMode() == Canvas::RenderMode::World && !camera) continue;
@@ -115,8 +116,14 @@ void EventSystem::collectTargets() {
 }
 
 std::vector<GameObject*> EventSystem::raycastAll(Vec2 p) {
-    collectTargets();
     std::vector<GameObject*> out;
+    raycastInto(p, out);
+    return out;
+}
+
+void EventSystem::raycastInto(Vec2 p, std::vector<GameObject*>& out) {
+    collectTargets();
+    out.clear();
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
         if (it->clipped && !it->clip.contains(p)) continue;
         // The screen box is exact for flat overlay elements and a cheap first test for the rest.
@@ -138,12 +145,11 @@ std::vector<GameObject*> EventSystem::raycastAll(Vec2 p) {
         if (it->rect.contains(local) && it->graphic->raycastLocationValid(local)) out.push_back(it->graphic->gameObject());
     }
     targets_.clear();
-    return out;
 }
 
 GameObject* EventSystem::raycast(Vec2 p) {
-    auto all = raycastAll(p);
-    return all.empty() ? nullptr : all.front();
+    raycastInto(p, hits_);
+    return hits_.empty() ? nullptr : hits_.front();
 }
 
 void EventSystem::input() {

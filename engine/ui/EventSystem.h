@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class Canvas;
+
 class Graphic;
 
 class EventSystem : public System {
@@ -66,6 +68,9 @@ private:
     void release(Vec2 p);
 
     std::vector<Target> targets_;  // bottom first, valid during one frame's delivery
+    std::vector<Canvas*> order_;   // the canvases walked for them, kept with its capacity
+    std::vector<GameObject*> hits_;  // raycast's answers, kept likewise
+    void raycastInto(Vec2 screenPoint, std::vector<GameObject*>& out);
     PointerEventData data_;
     Vec2 lastPosition_{0, 0};
     float thresholdPixels_ = 10;

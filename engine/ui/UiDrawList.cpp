@@ -116,7 +116,8 @@ void UiDrawList::build() {
     vertices_.clear();
     auto* ui = World::current().findSystem<UiSystem>();
     if (!ui) return;
-    for (Canvas* batch : ui->drawingOrder()) {
+    ui->drawingOrder(order_);
+    for (Canvas* batch : order_) {
         UiProjector projector(*batch);
         float pixelsPerUnit = batch->scaleFactor();
         Canvas::RenderMode mode = batch->effectiveRenderMode();

@@ -71,6 +71,7 @@ public:
 private:
     std::vector<UiDrawItem> items_;
     std::vector<UiVertex> vertices_;
+    std::vector<Canvas*> order_;  // the canvases in drawing order, kept with its capacity
 };
 
 }  // namespace engine

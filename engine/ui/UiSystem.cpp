@@ -27,15 +27,23 @@ std::vector<Canvas*> UiSystem::canvases() const {
 
 std::vector<Canvas*> UiSystem::drawingOrder() const {
     std::vector<Canvas*> out;
-    for (Canvas* c : canvases())
-        if (c->isRootCanvas() || c->overrideSorting) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    drawingOrder(out);
+    return out;
+}
+
+void UiSystem::drawingOrder(std::vector<Canvas*>& out) const {
+    out.clear();
+    for (auto& r : canvases_)
+        if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting)) out.push_back(c);
+    auto before = [](Canvas* a, Canvas* b) {
         bool oa = a->effectiveRenderMode() == Canvas::RenderMode::Overlay;
         bool ob = b->effectiveRenderMode() == Canvas::RenderMode::Overlay;
         if (oa != ob) return ob;
         return a->effectiveSortingOrder() < b->effectiveSortingOrder();
-    });
-    return out;
+    };
+    // A stable insertion sort: a few canvases, and unlike std::stable_sort no buffer to allocate.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t k = i; k > 0 && before(out[k], out[k - 1]); --k) std::swap(out[k], out[k - 1]);
 }
 
 namespace {

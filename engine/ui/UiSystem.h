@@ -24,6 +24,8 @@ public:
     // first: camera and world canvases, then overlays; within each by sortingOrder, then by the
     // order they were enabled.
     std::vector<Canvas*> drawingOrder() const;
+    // The same into `out` (emptied first), for callers that keep a list from frame to frame.
+    void drawingOrder(std::vector<Canvas*>& out) const;
 
     // Syncs every rectangle under the enabled canvases.
     void refresh();

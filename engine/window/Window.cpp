@@ -3,11 +3,41 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
+#include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
+namespace {
+
+// The title bar's and task bar's picture. A missing or unreadable file leaves the system's.
+void setIcon(SDL_Window* window, const std::string& path) {
+    std::string error;
+    std::shared_ptr<Texture> image = Texture::load(path, &error);
+    if (!image) {
+        Log::warning("[Window] No icon: " + error);
+        return;
+    }
+    // Textures keep their rows from the bottom up; a surface wants them from the top down.
+    const size_t row = static_cast<size_t>(image->width) * 4;
+    std::vector<uint8_t> topDown(image->pixels.size());
+    for (int y = 0; y < image->height; ++y)
+        std::copy_n(&image->pixels[static_cast<size_t>(image->height - 1 - y) * row], row, &topDown[static_cast<size_t>(y) * row]);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), image->width, image->height, 32,
+                                                              static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::warning(std::string("[Window] No icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);  // SDL copies the pixels
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
 
 bool WindowSettings::parseSize(const std::string& text) {
     auto x = text.find_first_of("xX");
@@ -53,6 +83,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& s) {
         Log::warning(std::string("[Window] Cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    if (!s.iconPath.empty()) setIcon(w->window_, s.iconPath);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         Log::warning(std::string("[Window] Cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());

@@ -17,6 +17,7 @@ struct WindowSettings {
     bool fullscreen = false;
     bool hidden = false;            // a context without a visible window (offscreen work on a display)
     bool vsync = true;
+    std::string iconPath;           // a PNG shown as the window's icon (none: the system's)
 
     // "WxH", both between 1 and 16384. Answers false (and leaves the settings) for anything else.
     bool parseSize(const std::string& text);

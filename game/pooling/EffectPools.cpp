@@ -37,11 +37,11 @@ engine::GameObject* EffectPools::Spawn(engine::GameObject& effect, engine::GameO
     copy->transform().setLocalRotation(effect.transform().localRotation());
     copy->transform().setLocalScale(effect.transform().localScale());
     float longest = lifetime >= 0 ? lifetime : defaultLifetime;
-    for (engine::ParticleSystem* p : copy->getComponentsInChildren<engine::ParticleSystem>()) {
+    copy->forEachComponentInChildren<engine::ParticleSystem>([&](engine::ParticleSystem* p) {
         p->clear();
         p->play();
         if (lifetime < 0) longest = std::max(longest, p->duration + p->startLifetime.max);
-    }
+    });
     startRoutine(returnLater(copy->getComponent<PoolObject>(), longest));
     return copy;
 }

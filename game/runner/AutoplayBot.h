@@ -31,6 +31,8 @@ public:
     // One frame: the bot's pointer input for it (steering, or the next-level button), then the frame.
     void step();
     bool playing() const { return phase_ == Phase::Playing; }
+    // The level has ended and the bot has pressed for the next one (which then loads).
+    bool pressedNext() const { return phase_ == Phase::Ended && tappedAt_ >= 0; }
     const std::vector<LevelReport>& reports() const { return reports_; }
 
     // `fabricdash --headless --autoplay --levels N`: starts the game on `scene` (the splash scene

@@ -25,6 +25,12 @@ void Coin3D::visit(engine::Fields& f) {
             "a coin needs a target to fly to; it shrinks where it stands");
 }
 
+void Coin3D::Awake() {
+    // The bursts of all the level's coins may play under the target at once: each coin makes
+    // room for its own when the level is built, so a pick-up allocates nothing.
+    if (engine::GameObject* t = targetObject.get()) t->reserveChildren(t->childRoom() + 1);
+}
+
 void Coin3D::OnEnable() {
     if (engine::BoxCollider* box = getComponent<engine::BoxCollider>()) {
         box->isTrigger = true;

@@ -26,6 +26,7 @@ public:
     void onContact(engine::GameObject& other);
 
     void visit(engine::Fields& f) override;
+    void Awake() override;
     void OnEnable() override;
     void OnTriggerEnter(engine::Collider& other) override;
 

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
+#include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/RunnerAnimation.h"
 
 namespace game {
@@ -20,7 +21,30 @@ void CollectedObjectsParent::visit(engine::Fields& f) {
     f("animWaitTime", animWaitTime);
 }
 
-void CollectedObjectsParent::Awake() { gatherAnimators(); }
+void CollectedObjectsParent::Awake() {
+    gatherAnimators();
+    makeRoomForTheLevel();
+}
+
+// A stack holds at most every piece of its level: room for all of them (and their controllers)
+// is made once, when the level is built.
+void CollectedObjectsParent::makeRoomForTheLevel() {
+    engine::GameObject* root = gameObject();
+    while (root->parent()) root = root->parent();
+    size_t pieces = 0, animators = 0;
+    root->forEachInHierarchy([&](engine::GameObject& g) {
+        if (g.getComponent<CollectibleBehaviour>() && !g.isChildOf(gameObject())) {
+            ++pieces;
+            g.forEachInHierarchy([&](engine::GameObject& part) {
+                for (const auto& c : part.components())
+                    if (dynamic_cast<engine::Animator*>(c.get())) ++animators;
+            });
+        }
+    });
+    gameObject()->reserveChildren(gameObject()->childCount() + static_cast<int>(pieces));
+    childAnimators.reserve(childAnimators.size() + animators);
+    roster_->members.reserve(roster_->members.size() + animators);
+}
 
 void CollectedObjectsParent::OnEnable() {
     EventManager::StartListening(GameConstants::GameEvents::COLLECTIBLE_PICKED, this, &CollectedObjectsParent::StackAnimation);
@@ -34,7 +58,6 @@ void CollectedObjectsParent::gatherAnimators() {
     childAnimators.clear();
     roster_->members.clear();
     roster_->leftCount = 0;
-    items_.clear();
     const engine::GameObject* self = gameObject();
     for (engine::Animator* a : self->getComponentsInChildren<engine::Animator>()) {
         const engine::GameObject* item = a->gameObject();
@@ -42,27 +65,34 @@ void CollectedObjectsParent::gatherAnimators() {
         if (item == self) item = nullptr;
         childAnimators.emplace_back(a);
         roster_->members.push_back({a, item, roster_->joins, UINT32_MAX});
-        if (item) items_.insert(item);
     }
 }
 
-void CollectedObjectsParent::add(const engine::GameObject& item, std::vector<engine::Animator*> animators) {
-    items_.insert(&item);
-    for (engine::Animator* a : animators) {
+void CollectedObjectsParent::add(const engine::GameObject& item) {
+    item.forEachComponentInChildren<engine::Animator>([&](engine::Animator* a) {
         childAnimators.emplace_back(a);
         roster_->members.push_back({a, &item, roster_->joins, UINT32_MAX});
-    }
+    });
+}
+
+// The newest item's controllers are the last members (an item without any is listed again,
+// which adds nothing).
+bool CollectedObjectsParent::listed(const engine::GameObject& item) const {
+    const std::vector<Member>& m = roster_->members;
+    return !m.empty() && m.back().item == &item && m.back().left == UINT32_MAX;
 }
 
 void CollectedObjectsParent::itemLeft(const engine::GameObject& item) {
-    if (!items_.erase(&item)) return;
     Roster& r = *roster_;
+    bool found = false;
     // Waves of this join and earlier ones still show it; later ones do not.
     for (Member& m : r.members)
         if (m.item == &item && m.left == UINT32_MAX) {
             m.left = r.joins + 1;
             ++r.leftCount;
+            found = true;
         }
+    if (!found) return;
     childAnimators.erase(std::remove_if(childAnimators.begin(), childAnimators.end(),
                                         [&](const engine::Ref<engine::Animator>& a) {
                                             engine::Animator* p = a.get();
@@ -84,7 +114,7 @@ void CollectedObjectsParent::StackAnimation(EventParam&) {
     engine::GameObject* self = gameObject();
     if (self->childCount() > 0) {
         engine::GameObject* tail = self->child(self->childCount() - 1);
-        if (!items_.count(tail)) add(*tail, tail->getComponentsInChildren<engine::Animator>());
+        if (!listed(*tail)) add(*tail);
     }
     startRoutine(StackAnimationCRT(roster_, r.joins, r.members.size()));
 }

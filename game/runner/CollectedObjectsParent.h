@@ -7,9 +7,9 @@
 // (the controllers under an item when it joins) and leave (knocked off, or destroyed while in the
 // stack), so a join costs the same however long the stack is. Every controller keeps the joins
 // during which it was in the stack, which is all a wave needs to walk the stack as it was.
+// The lists have room for every piece of the level from the start, so a join allocates nothing.
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -53,10 +53,12 @@ public:
 
 private:
     void gatherAnimators();
-    void add(const engine::GameObject& item, std::vector<engine::Animator*> animators);
+    // Lists the controllers of `item` (its active ones, in hierarchy order).
+    void add(const engine::GameObject& item);
+    bool listed(const engine::GameObject& item) const;
+    void makeRoomForTheLevel();
 
     std::shared_ptr<Roster> roster_ = std::make_shared<Roster>();
-    std::unordered_set<const engine::GameObject*> items_;  // the children whose controllers are listed
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/time/BlockPool.h"
 #include "engine/time/Routine.h"
 
 namespace game {
@@ -23,7 +24,11 @@ public:
     engine::Ref<CollectibleBehaviour> collectibleBehaviour;
     engine::Ref<engine::MeshRenderer> dressMesh;
     engine::Ref<engine::SkinnedMeshRenderer> fabricMesh;
-    std::map<std::string, std::shared_ptr<engine::Material>> patternDic;
+    // Built when a dress model first wakes, which is at a clothing gate mid-level: its entries come
+    // from the block pool, so the models of later levels reuse those of earlier ones.
+    using PatternTable = std::map<std::string, std::shared_ptr<engine::Material>, std::less<>,
+                                  engine::BlockPool::Allocator<std::pair<const std::string, std::shared_ptr<engine::Material>>>>;
+    PatternTable patternDic;
     std::vector<std::string> patternNames;
     std::vector<std::shared_ptr<engine::Material>> patternMats;
     std::shared_ptr<engine::Material> prevMat;

@@ -43,7 +43,6 @@ void LevelProgressBar::onLevelStarted(EventParam&) {
         b->Restart();
         b->updateProgress(0);
     }
-    counting_ = false;
     if (engine::CanvasGroup* g = group.get()) g->alpha = 0;
 }
 
@@ -69,15 +68,12 @@ void LevelProgressBar::showWhileRunning() {
 void LevelProgressBar::Update() {
     showWhileRunning();
     ProgressContainer* b = bar.get();
-    if (!b || counting_ || !runner_) return;
+    // One update at a time: the next waits until the bar has counted up to the last one.
+    if (!b || b->filling() || !runner_) return;
     const float now = share();
     if (now < b->currentProgress + ProgressContainer::kStep && now < 1) return;
     if (now <= b->currentProgress) return;
-    counting_ = true;
-    engine::Ref<LevelProgressBar> self(this);
-    b->updateProgress(now, [self] {
-        if (LevelProgressBar* me = self.get()) me->counting_ = false;
-    });
+    b->updateProgress(now);
 }
 
 }  // namespace game

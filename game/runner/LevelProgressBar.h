@@ -35,7 +35,6 @@ private:
     engine::Ref<RootController> runner_;
     engine::Ref<engine::GameObject> finish_;
     float startZ_ = 0;
-    bool counting_ = false;
 };
 
 }  // namespace game

@@ -44,12 +44,12 @@ std::string ProgressContainer::label(float value) {
 }
 
 void ProgressContainer::updateProgress(float newProgress, std::function<void()> task) {
-    engine::Log::info("current progress = " + shortest(currentProgress));
-    engine::Log::info("new progress = " + shortest(newProgress));
+    engine::Log::info(logLine_.assign("current progress = ").append(shortest(currentProgress)));
+    engine::Log::info(logLine_.assign("new progress = ").append(shortest(newProgress)));
     if (engine::Text* text = txtProgress.get()) text->setText("");
     progress = newProgress;
     setFill(currentProgress);
-    startRoutine(fillProgress(std::move(task)));
+    filling_ = startRoutine(fillProgress(std::move(task)));
 }
 
 engine::Routine ProgressContainer::fillProgress(std::function<void()> task) {

@@ -22,6 +22,8 @@ public:
     engine::Ref<engine::Text> txtProgress;
 
     void updateProgress(float newProgress, std::function<void()> task = {});
+    // The last update is still counting.
+    bool filling() const { return filling_.running(); }
     void Restart();
     engine::Routine fillProgress(std::function<void()> task);
     engine::Routine ExecuteAfterTime(float time, std::function<void()> task);
@@ -34,6 +36,8 @@ public:
 private:
     void setFill(float v);
     float fill() const;
+    engine::RoutineHandle filling_;
+    std::string logLine_;  // kept with its capacity: an update logs without allocating
 };
 
 }  // namespace game

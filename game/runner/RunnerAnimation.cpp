@@ -4,7 +4,7 @@
 
 namespace game {
 
-void playAnimation(engine::Animator* animator, const std::string& state) {
+void playAnimation(engine::Animator* animator, std::string_view state) {
     if (animator) animator->play(state);
 }
 

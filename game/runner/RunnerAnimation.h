@@ -1,6 +1,6 @@
 #pragma once
 // Plays a named state on an item's or judge's animation controller; none plays nothing.
-#include <string>
+#include <string_view>
 
 namespace engine {
 class Animator;
@@ -8,6 +8,6 @@ class Animator;
 
 namespace game {
 
-void playAnimation(engine::Animator* animator, const std::string& state);
+void playAnimation(engine::Animator* animator, std::string_view state);
 
 }  // namespace game

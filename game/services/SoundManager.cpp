@@ -76,17 +76,44 @@ void SoundManager::Play(const std::string& id, bool loop, float playDelay) {
     const SoundInfo& info = soundInfos[index];
     if ((info.type == SoundType::SoundEffect && !isSoundEffectsOn_) || (info.type == SoundType::Music && !isMusicOn_)) return;
 
-    engine::GameObject* holder = engine::World::current().createObject("sound_" + id, gameObject());
-    auto source = std::make_unique<engine::AudioSource>();
-    source->playOnAwake = false;
+    engine::AudioSource* source = takeSource(id);
     source->clip = info.audioClip;
     source->loop = loop;
     source->volume = info.clipVolume;
-    auto* raw = static_cast<engine::AudioSource*>(
+    if (playDelay > 0) source->playDelayed(playDelay);
+    else source->play();
+    (loop ? loopingAudioSources : playingAudioSources).push_back({index, source});
+}
+
+// A holder "sound_<id>" under the manager with a silent source: one that waits, else a new one.
+engine::AudioSource* SoundManager::takeSource(const std::string& id) {
+    while (!idleSources_.empty()) {
+        engine::AudioSource* source = idleSources_.back().get();
+        idleSources_.pop_back();
+        if (!source || source->destroyPending() || source->gameObject()->destroyPending()) continue;
+        engine::GameObject* holder = source->gameObject();
+        holder->name.assign("sound_").append(id);
+        holder->setParent(gameObject(), false);
+        holder->setActive(true);
+        return source;
+    }
+    engine::GameObject* holder = engine::World::current().createObject("sound_" + id, gameObject());
+    auto source = std::make_unique<engine::AudioSource>();
+    source->playOnAwake = false;
+    return static_cast<engine::AudioSource*>(
         holder->addComponent(std::move(source), engine::Component::detectCallbacks<engine::AudioSource>()));
-    if (playDelay > 0) raw->playDelayed(playDelay);
-    else raw->play();
-    (loop ? loopingAudioSources : playingAudioSources).push_back({index, raw});
+}
+
+void SoundManager::putAside(engine::AudioSource& source) {
+    source.stop();
+    engine::GameObject* holder = source.gameObject();
+    if (!idleHolders_) {
+        idleHolders_ = engine::World::current().createObject("idle_sounds", gameObject());
+        idleHolders_->setActive(false);
+    }
+    holder->setActive(false);
+    holder->setParent(idleHolders_.get(), false);
+    idleSources_.emplace_back(&source);
 }
 
 void SoundManager::Update() {
@@ -96,7 +123,7 @@ void SoundManager::Update() {
             ++i;
             continue;
         }
-        if (s) engine::World::current().destroy(s->gameObject());
+        if (s) putAside(*s);
         playingAudioSources.erase(playingAudioSources.begin() + static_cast<long>(i));
     }
 }
@@ -109,10 +136,7 @@ template <class Match> void SoundManager::stopWhere(Match match) {
                 ++i;
                 continue;
             }
-            if (engine::AudioSource* s = p.audioSource.get()) {
-                s->stop();
-                engine::World::current().destroy(s->gameObject());
-            }
+            if (engine::AudioSource* s = p.audioSource.get()) putAside(*s);
             list->erase(list->begin() + static_cast<long>(i));
         }
     }

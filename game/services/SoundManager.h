@@ -1,7 +1,12 @@
 #pragma once
-// Plays sound effects and music by id from the scene's sound table, on a fresh audio source per
-// play, and keeps the music, sound-effect and vibration switches in the save document. The saved
-// vibration switch seeds the haptics library when the record is loaded.
+// Plays sound effects and music by id from the scene's sound table, each play on an audio source
+// of its own (a child "sound_<id>" of the manager while it plays), and keeps the music,
+// sound-effect and vibration switches in the save document. The saved vibration switch seeds the
+// haptics library when the record is loaded.
+//
+// A sound that ends (or is stopped) leaves the manager's children: its holder is switched off and
+// waits under the inactive child "idle_sounds" for the next play, which starts it afresh (clip,
+// loop, volume, from the start). So sounds played again and again allocate nothing.
 #include <string>
 #include <vector>
 
@@ -56,6 +61,10 @@ public:
 
 private:
     template <class Match> void stopWhere(Match match);
+    engine::AudioSource* takeSource(const std::string& id);
+    void putAside(engine::AudioSource& source);
+    std::vector<engine::Ref<engine::AudioSource>> idleSources_;
+    engine::Ref<engine::GameObject> idleHolders_;
     bool isMusicOn_ = true;
     bool isSoundEffectsOn_ = true;
     bool isVibrationOn_ = true;

@@ -152,3 +152,41 @@ TEST(SoundManager, TheVibrationSwitchSeedsTheHapticsAndIsSavedWhenChanged) {
     }
     engine::Haptics::reset();
 }
+
+// An ended sound's holder is taken again by the next play, which starts it afresh: its own name,
+// clip, loop and volume, from the start; a holder destroyed while it waits is not taken.
+TEST(SoundManager, TheNextPlayTakesAnEndedHolderAndStartsItAfresh) {
+    Sounds s;
+    s.t.frames(1);
+    s.manager->Play("pickup_item");
+    engine::AudioSource* first = s.manager->playingAudioSources.at(0).audioSource.get();
+    s.t.frames(static_cast<int>(s.manager->soundInfos[1].audioClip->length() * 60) + 5);
+    EXPECT_EQ(s.sources("pickup_item"), 0);
+    EXPECT_TRUE(s.manager->playingAudioSources.empty());
+    EXPECT_FALSE(first->gameObject()->activeInHierarchy());
+
+    s.manager->soundInfos[2].clipVolume = 0.25f;
+    s.manager->Play("coin", true, 0);
+    ASSERT_EQ(s.manager->loopingAudioSources.size(), 2u);  // the music and the coin
+    engine::AudioSource* again = s.manager->loopingAudioSources[1].audioSource.get();
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->gameObject()->name, "sound_coin");
+    EXPECT_EQ(again->gameObject()->parent(), s.manager->gameObject());
+    EXPECT_TRUE(again->gameObject()->activeInHierarchy());
+    EXPECT_EQ(again->clip, s.manager->soundInfos[2].audioClip);
+    EXPECT_TRUE(again->loop);
+    EXPECT_FLOAT_EQ(again->volume, 0.25f);
+    EXPECT_TRUE(again->isPlaying());
+    EXPECT_FLOAT_EQ(again->time(), 0.0f);
+    EXPECT_EQ(s.sources("coin"), 1);
+
+    s.manager->Stop("coin");
+    EXPECT_EQ(s.sources("coin"), 0);
+    engine::World::current().destroy(first->gameObject());
+    s.t.frames(1);
+    s.manager->Play("pickup_item");
+    engine::AudioSource* fresh = s.manager->playingAudioSources.at(0).audioSource.get();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isPlaying());
+    EXPECT_EQ(s.sources("pickup_item"), 1);
+}

@@ -299,6 +299,8 @@ TEST(Tour, ANewPlayerTakesTheTourInAWindow) {
     EXPECT_EQ(save["game_manager"]["num_coins"], coinsAfterShop - 200);
     EXPECT_EQ(save["theme_manager"]["active_theme_index"], 1);
     EXPECT_EQ(readText(data / "localisation.json").find("English") != std::string::npos, true);
+    // The window had the game's icon (a missing or unreadable one is logged).
+    EXPECT_EQ(readText(game.logPath()).find("[Window] No icon"), std::string::npos) << logTail(game);
     // The step pictures stay; the snapshots taken while waiting are kept only to explain a failure.
     if (!HasFailure()) fs::remove_all(out / "snapshots");
 }

@@ -5,6 +5,7 @@ sprite for all of them keeps a screen of buttons, panels and labels in one draw 
 Run from this folder: python3 make_sprites.py (standard library only).
 
   round.png  96 x 96, corners of radius 30; used with "border": 32
+  icon.png   64 x 64, the window's icon: a white dress on a pink rounded square
 """
 import math
 import os
@@ -29,5 +30,31 @@ def sprite(w, h, r):
     return pixel
 
 
+def icon(size):
+    """A white dress (bodice and flared skirt) on the game's pink, edges smoothed by coverage."""
+    pink, white = (255, 92, 154), (255, 255, 255)
+
+    def inside_dress(fx, fy):  # fx, fy in 0..1 from the top left
+        dx = abs(fx - 0.5)
+        if 0.20 <= fy <= 0.42:  # bodice: shoulders narrowing to the waist, a V neck
+            if fy < 0.28 and dx < (0.28 - fy) * 0.9:
+                return False
+            return dx <= 0.15 - (fy - 0.20) / 0.22 * 0.08
+        if 0.42 < fy <= 0.82:  # skirt, flaring out to the hem
+            return dx <= 0.07 + ((fy - 0.42) / 0.40) ** 0.8 * 0.27
+        return False
+
+    def pixel(x, y):
+        a = min(max(0.5 - rounded_distance(x, y, size, size, size * 0.22), 0.0), 1.0)
+        samples = 4
+        hits = sum(inside_dress((x + (i + 0.5) / samples) / size, (y + (j + 0.5) / samples) / size)
+                   for i in range(samples) for j in range(samples))
+        t = hits / (samples * samples)
+        rgb = tuple(int(round(p + (w - p) * t)) for p, w in zip(pink, white))
+        return rgb + (int(round(255 * a)),)
+    return pixel
+
+
 here = os.path.dirname(os.path.abspath(__file__))
 write_png(os.path.join(here, "round.png"), 96, 96, sprite(96, 96, 30))
+write_png(os.path.join(here, "icon.png"), 64, 64, icon(64))

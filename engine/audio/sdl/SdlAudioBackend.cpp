@@ -117,23 +117,24 @@ int SdlAudioBackend::start(const AudioClipRef& clip, const VoiceSettings& settin
         if (ch < 0) return 0;
     }
     int id = nextId_++;
-    if (int old = channelVoice_[static_cast<size_t>(ch)]) voiceChannel_.erase(old);
     channelVoice_[static_cast<size_t>(ch)] = id;
-    voiceChannel_[id] = ch;
     mix().Volume(ch, static_cast<int>(std::clamp(settings.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     return id;
 }
 
 int SdlAudioBackend::channelOf(int voice) const {
-    auto it = voiceChannel_.find(voice);
-    if (it == voiceChannel_.end()) return -1;
-    return channelVoice_[static_cast<size_t>(it->second)] == voice ? it->second : -1;
+    if (voice <= 0) return -1;
+    for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
+        if (channelVoice_[ch] == voice) return static_cast<int>(ch);
+    return -1;
 }
 
 void SdlAudioBackend::stop(int voice) {
     int ch = channelOf(voice);
-    if (ch >= 0) mix().HaltChannel(ch);
-    voiceChannel_.erase(voice);
+    if (ch >= 0) {
+        mix().HaltChannel(ch);
+        channelVoice_[static_cast<size_t>(ch)] = 0;
+    }
 }
 
 void SdlAudioBackend::setVolume(int voice, float volume) {
@@ -148,7 +149,6 @@ bool SdlAudioBackend::isPlaying(int voice, double) {
 
 void SdlAudioBackend::stopAll() {
     mix().HaltChannel(-1);
-    voiceChannel_.clear();
     std::fill(channelVoice_.begin(), channelVoice_.end(), 0);
 }
 

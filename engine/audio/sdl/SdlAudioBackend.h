@@ -40,8 +40,9 @@ private:
     int channels_ = 0;
     int mixChannels_ = 0;
     std::unordered_map<const AudioClip*, std::unique_ptr<Converted>> chunks_;
-    std::unordered_map<int, int> voiceChannel_;
-    std::vector<int> channelVoice_;  // voice now on each mixer channel
+    // The voice now on each mixer channel (0: none); a voice is found by its channel, a few dozen
+    // at most, so starting and stopping sounds allocates nothing.
+    std::vector<int> channelVoice_;
     int nextId_ = 1;
 };
 
