@@ -320,11 +320,28 @@ void PhysicsSystem::sync() {
     }
     // Moving shapes are looked at every step, the others when they changed. The moving list is
     // walked from its end: one that stops moving is replaced by the last, already looked at.
+    const uint64_t parentChanges = GameObject::parentChanges();
     for (size_t i = moving_.size(); i-- > 0;) {
         const uint32_t slot = moving_[i];
-        shapes_[slot].queued = false;
+        Shape& s = shapes_[slot];
+        s.queued = false;
+        if (s.parentsSeen == parentChanges && s.bodyEpoch == bodyEpoch_ && !s.fresh) {
+            // What refresh() and look() come to when no object changed parents and no body came
+            // or went: it still moves with its body; only its placement and size may be new.
+            const Collider& c = *s.collider;
+            hot_[slot].trigger = c.isTrigger;
+            float dims[6];
+            c.dimensions(dims);
+            if (s.moved || !std::equal(dims, dims + 6, s.dimensions)) {
+                s.moved = false;
+                std::copy(dims, dims + 6, s.dimensions);
+                WorldShape::place(c.shapeKind(), dims, c.transform().localToWorld(), geometry_[slot], bounds_[slot]);
+            }
+            addProxy(slot);
+            continue;
+        }
         look(slot);
-        if (shapes_[slot].movingAt != kNone) addProxy(slot);
+        if (s.movingAt != kNone) addProxy(slot);
     }
     for (size_t i = 0; i < queue_.size(); ++i) {
         const uint32_t slot = queue_[i];

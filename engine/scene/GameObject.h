@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, activation, a place in the hierarchy, a transform and components.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,7 +71,8 @@ public:
     template <class T, class F> void forEachComponentInChildren(F&& f, bool includeInactive = false) const;
     template <class T> T* getComponentInParent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    bool compareTag(std::string_view t) const { return tag == t; }
+    // Lengths first: a tag given as a constant is then compared without a call.
+    bool compareTag(std::string_view t) const { return tag.size() == t.size() && std::equal(t.begin(), t.end(), tag.begin()); }
 
     // Visits this object and every descendant, depth first, parents before children.
     template <class F> void forEachInHierarchy(F&& f);

@@ -4,7 +4,10 @@
 
 namespace engine {
 static TimeState& ts() { return World::current().time; }
-float Time::deltaTime() { return ts().inFixedStep ? ts().fixedDeltaTime : ts().deltaTime; }
+float Time::deltaTime() {
+    const TimeState& t = ts();
+    return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
 float Time::unscaledDeltaTime() { return ts().unscaledDeltaTime; }
 float Time::fixedDeltaTime() { return ts().fixedDeltaTime; }
 double Time::time() { return ts().inFixedStep ? ts().fixedTime : ts().time; }

@@ -1,5 +1,7 @@
 #include "game/runner/CollectibleBehaviour.h"
 
+#include <string_view>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/physics/Collider.h"
@@ -22,8 +24,9 @@ namespace game {
 FD_COMPONENT(CollectibleBehaviour);
 
 namespace {
-const std::string kInStack = "inStack";
-const std::string kGirl = "girl";
+// Constants, so that the tag checks of the follow rule (every item, every frame) need no call.
+constexpr std::string_view kInStack = "inStack";
+constexpr std::string_view kGirl = "girl";
 }  // namespace
 
 void CollectibleBehaviour::visit(engine::Fields& f) {
