@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/time/BlockPool.h"
+
 namespace engine {
 
 float Material::getFloat(const std::string& key, float fallback) const {
@@ -22,7 +24,11 @@ void Material::setColor(const std::string& key, Color value) {
     markChanged();
 }
 
-std::shared_ptr<Material> Material::clone() const { return std::make_shared<Material>(*this); }
+// Copies come from the block pool: each piece's own copy (made at its first pattern gate) reuses
+// the memory of an earlier level's.
+std::shared_ptr<Material> Material::clone() const {
+    return std::allocate_shared<Material>(BlockPool::Allocator<Material>(), *this);
+}
 
 void Material::lerp(const Material& from, const Material& to, float t) {
     t = math::clamp01(t);

@@ -28,6 +28,12 @@ void FinishController::Awake() {
         if (!runner->finishController) runner->finishController = this;
 }
 
+// The stack parent has made room for every piece of the level by now (its Awake): the finish
+// gathers the stack into a list with the same room, made while the level is built.
+void FinishController::Start() {
+    if (engine::GameObject* parent = collectibleParent.get()) collectibles.reserve(static_cast<size_t>(parent->childRoom()));
+}
+
 void FinishController::OnEnable() {
     EventManager::StartListening(GameConstants::LEVEL_EVENTS::REACHED_FINISH, this, &FinishController::GetDresses);
 }

@@ -37,6 +37,7 @@ public:
 
     void visit(engine::Fields& f) override;
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
