@@ -10,6 +10,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/window/EventPump.h"
 #include "engine/window/FramePacer.h"
+#include "engine/window/PortraitSurface.h"
 #include "engine/window/Window.h"
 
 int runWindowed(const Options& o) {
@@ -44,7 +45,9 @@ int runWindowed(const Options& o) {
         engine::Log::error("No window could be opened; try --headless");
         return 1;
     }
-    FramePresenter presenter(*window, {o.screenshot, o.screenshotFrame, o.stats, true});
+    engine::PortraitSurface surface(*window);  // a landscape window shows the game in a column
+    surface.update();
+    FramePresenter presenter(surface, {o.screenshot, o.screenshotFrame, o.stats, true});
     if (!presenter.init(world)) return 1;
     // Sound in a window; without a device the game stays silent (the audio system says so).
     world.system<engine::AudioSystem>().useDevice();
@@ -73,11 +76,12 @@ int runWindowed(const Options& o) {
         script.feed(world.time.frameCount + 1, world.input);
         recorder.capture(world.time.frameCount + 1, world.input);
         float dt = pacer.beginFrame(world.time.targetFrameRate);
+        surface.update();
         if (recorder.isOpen()) dt = 1.0f / 60.0f;
         bool more = presenter.frame(world, dt);
         if (!more) break;
-        snapshots.take(world, *window);
-        window->present();
+        snapshots.take(world, surface);
+        surface.present();
         pacer.endFrame(world.time.targetFrameRate);
     }
     int dumped = UiOptions::finish(o, world);

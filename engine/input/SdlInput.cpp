@@ -19,16 +19,18 @@ bool keyOf(SDL_Keycode code, Key& key) {
 
 }  // namespace
 
-void SdlInput::setSizes(Vec2 windowPoints, Vec2 drawablePixels, InputState& input) {
+void SdlInput::setSizes(Vec2 windowPoints, Vec2 drawablePixels, InputState& input, Vec2 areaOrigin, Vec2 areaSize) {
     if (windowPoints.x > 0 && windowPoints.y > 0) windowPoints_ = windowPoints;
     if (drawablePixels.x > 0 && drawablePixels.y > 0) drawablePixels_ = drawablePixels;
-    input.setScreenSize(drawablePixels_);
+    const bool part = areaSize.x > 0 && areaSize.y > 0;
+    areaOrigin_ = part ? areaOrigin : Vec2(0, 0);
+    input.setScreenSize(part ? areaSize : drawablePixels_);
 }
 
 Vec2 SdlInput::toScreen(float x, float y) const {
     float sx = drawablePixels_.x / windowPoints_.x;
     float sy = drawablePixels_.y / windowPoints_.y;
-    return {x * sx, drawablePixels_.y - y * sy};
+    return Vec2(x * sx, drawablePixels_.y - y * sy) - areaOrigin_;
 }
 
 void SdlInput::release(InputState& input) {
@@ -63,7 +65,7 @@ bool SdlInput::handle(const SDL_Event& e, InputState& input) {
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
-            Vec2 p{e.tfinger.x * drawablePixels_.x, (1.0f - e.tfinger.y) * drawablePixels_.y};
+            Vec2 p = Vec2(e.tfinger.x * drawablePixels_.x, (1.0f - e.tfinger.y) * drawablePixels_.y) - areaOrigin_;
             if (e.type == SDL_FINGERDOWN) {
                 // Only the first finger steers; others are ignored until it lifts.
                 if (fingerHeld_ || mouseHeld_) return true;

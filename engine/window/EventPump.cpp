@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/time/World.h"
+#include "engine/window/PortraitSurface.h"
 #include "engine/window/Window.h"
 
 namespace engine {
@@ -13,7 +14,9 @@ void EventPump::updateSizes(World& world) {
     if (!window_) return;
     PixelSize points = window_->size();
     PixelSize pixels = window_->drawableSize();
-    input_.setSizes(Vec2(points.width, points.height), Vec2(pixels.width, pixels.height), world.input);
+    const PixelRect area = portraitArea(pixels);
+    input_.setSizes(Vec2(points.width, points.height), Vec2(pixels.width, pixels.height), world.input,
+                    Vec2(area.x, area.y), Vec2(area.width, area.height));
     if (float dpi = window_->dpi(); dpi > 0) world.input.dpi = dpi * float(pixels.width) / float(points.width);
 }
 

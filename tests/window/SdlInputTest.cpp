@@ -88,6 +88,15 @@ TEST(SdlInput, MouseInPointsBecomesPixelsFromTheBottomLeft) {
     EXPECT_FALSE(f.sdl.pointerHeld());
 }
 
+TEST(SdlInput, InALandscapeWindowTheScreenIsTheGamesColumn) {
+    Fixture f;
+    // 1280x720 points and pixels, the game in the column 437..842.
+    f.sdl.setSizes({1280, 720}, {1280, 720}, f.input, {437, 0}, {405, 720});
+    EXPECT_EQ(f.input.screenSize, Vec2(405, 720));
+    expectEvents(f.feed({mouseButton(true, 437, 720), mouseMotion(640, 360), mouseButton(false, 842, 0)}),
+                 {{Kind::Down, {0, 0}}, {Kind::Move, {203, 360}}, {Kind::Up, {405, 720}}});
+}
+
 TEST(SdlInput, OnlyTheLeftButtonIsThePointer) {
     Fixture f;
     expectEvents(f.feed({mouseButton(true, 10, 10, SDL_BUTTON_RIGHT), mouseButton(false, 10, 10, SDL_BUTTON_RIGHT)}), {});

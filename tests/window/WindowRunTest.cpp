@@ -36,7 +36,8 @@ TEST(WindowRun, WindowSizeFullscreenAndStats) {
         std::vector<std::string> args;
         int width, height;  // of the screenshot
     } cases[] = {
-        {{"--window", "300x500"}, 300, 500},
+        {{"--window", "270x480"}, 270, 480},
+        {{"--window", "480x270"}, 152, 270},  // landscape: the game's 9:16 column, bars beside it
         {{"--fullscreen"}, 1080, 1920},  // the whole virtual screen
     };
     for (const Case& c : cases) {

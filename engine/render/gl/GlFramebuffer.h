@@ -14,9 +14,10 @@ public:
     unsigned id() const { return fbo_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Frees the target (resize makes a new one).
+    void release();
 
 private:
-    void release();
     unsigned fbo_ = 0, colour_ = 0, depthStencil_ = 0;
     int width_ = 0, height_ = 0;
 };
