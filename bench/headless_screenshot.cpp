@@ -6,48 +6,18 @@
 // frame in Mesa's software rasteriser: the same picture, for comparison (a minute or more).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The game binary next to this benchmark's folder (build/<type>/fabricdash).
-std::string gameBinary() {
-    std::error_code ec;
-    auto self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    auto game = self.parent_path().parent_path() / "fabricdash";
-    return fs::is_regular_file(game, ec) ? game.string() : std::string();
-}
-
-// Runs the binary with `args`; false unless it exits with 0. `peakKb`: its peak resident set.
-bool run(const std::string& binary, const std::vector<std::string>& args, long& peakKb) {
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    peakKb = usage.ru_maxrss;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void BM_HeadlessScreenshot(benchmark::State& state, bool everyFrame) {
-    const std::string binary = gameBinary();
+    const std::string binary = bench::gameBinary();
     const fs::path script = fs::path(FD_SOURCE_DIR) / "docs" / "drag.jsonl";
     if (binary.empty() || !fs::is_regular_file(script)) {
         state.SkipWithError("fabricdash or docs/drag.jsonl is missing");
@@ -64,7 +34,7 @@ void BM_HeadlessScreenshot(benchmark::State& state, bool everyFrame) {
                                       "--screenshot", (dir / "shot.png").string(), "--screenshot-frame", "1700",
                                       "--data-dir", (dir / "data").string()};
         if (everyFrame) args.push_back("--stats");
-        if (!run(binary, args, peakKb)) {
+        if (!bench::runGame(binary, args, &peakKb)) {
             state.SkipWithError("fabricdash failed");
             return;
         }

@@ -11,9 +11,6 @@
 //                        into a PNG: the offscreen GL context (Mesa), the shaders, the picture.
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +20,7 @@
 #include "engine/services/Localization.h"
 #include "engine/render/RenderAssets.h"
 #include "game/services/DispatcherHelper.h"
+#include "support/GameProcess.h"
 
 namespace {
 
@@ -67,34 +65,8 @@ BENCHMARK(BM_SplashFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_MainSceneLoad(benchmark::State& state) { startScene(state, "MainScene"); }
 BENCHMARK(BM_MainSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The game binary next to this benchmark's folder (build/<type>/fabricdash).
-std::string gameBinary() {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    auto game = self.parent_path().parent_path() / "fabricdash";
-    return std::filesystem::is_regular_file(game, ec) ? game.string() : std::string();
-}
-
-// Answers false when the run did not end with exit code 0.
-bool runOnce(const std::string& binary, const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void BM_LaunchToFirstFrame(benchmark::State& state, const char* scene, bool drawn) {
-    const std::string binary = gameBinary();
+    const std::string binary = bench::gameBinary();
     if (binary.empty()) {
         state.SkipWithError("fabricdash is not built next to the benchmarks");
         return;
@@ -103,7 +75,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state, const char* scene, bool draw
     std::vector<std::string> args{"--headless", "--frames", "1", "--scene", scene, "--data-dir", data};
     if (drawn) args.insert(args.end(), {"--screenshot", dataDir() + "/launch.png", "--screenshot-frame", "1"});
     for (auto _ : state)
-        if (!runOnce(binary, args)) {
+        if (!bench::runGame(binary, args)) {
             state.SkipWithError("fabricdash failed");
             return;
         }
