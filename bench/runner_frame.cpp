@@ -22,6 +22,8 @@
 #include "support/RunnerRig.h"
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -102,24 +104,42 @@ game::RootController* playUntil(game::HeadlessSession& session, game::AutoplayBo
     return nullptr;
 }
 
+// The real main scene in a fresh data folder, played by the bot up to a moment of a level.
+struct BotRun {
+    struct FreshDataFolder {
+        FreshDataFolder() {
+            quietLog();
+            engine::App::setPersistentDataPath(freshDataDir());
+        }
+    } folder;  // before the session, which reads the folder as it starts
+    game::HeadlessSession session;
+    std::optional<game::AutoplayBot> bot;
+
+    // Plays `warmLevels` whole levels, then the next one until `reached` (see playUntil). Answers
+    // that level's runner; none, with `never` (or the missing scene) as the benchmark's error.
+    template <class Reached>
+    game::RootController* playTo(benchmark::State& state, int warmLevels, Reached reached, const char* never) {
+        if (!session.loadMainScene()) {
+            state.SkipWithError("no main scene");
+            return nullptr;
+        }
+        bot.emplace(session);
+        game::RootController* runner = playUntil(session, *bot, warmLevels, reached);
+        if (!runner) state.SkipWithError(never);
+        return runner;
+    }
+};
+
 // 600 frames of a level from the moment its runner has run for a second; with `warmLevels` whole
 // levels played before (every pool, cache and routine size has met its first use: the steady
 // state of a session).
 void levelWithCoinsAndHud(benchmark::State& state, int warmLevels) {
-    quietLog();
-    engine::App::setPersistentDataPath(freshDataDir());
-    game::HeadlessSession session;
-    if (!session.loadMainScene()) {
-        state.SkipWithError("no main scene");
-        return;
-    }
-    game::AutoplayBot bot(session);
-    game::RootController* runner =
-        playUntil(session, bot, warmLevels, [](const game::RootController&, double seconds) { return seconds > 1.0; });
-    if (!runner) {
-        state.SkipWithError("the runner never started");
-        return;
-    }
+    BotRun run;
+    game::RootController* runner = run.playTo(
+        state, warmLevels, [](const game::RootController&, double seconds) { return seconds > 1.0; }, "the runner never started");
+    if (!runner) return;
+    game::HeadlessSession& session = run.session;
+    game::AutoplayBot& bot = *run.bot;
     const int stackBefore = runner->CollectiblesParent->childCount();
     long long allocations = 0, frames = 0, allocating = 0;
     for (auto _ : state) {
@@ -149,20 +169,11 @@ BENCHMARK(BM_SecondLevelWithCoinsAndHud)->Iterations(600)->Unit(benchmark::kMicr
 // The end of a level: every frame from the runner crossing the finish line until the bot presses
 // for the next level (one iteration; the counters are per frame).
 void levelFinishWithHud(benchmark::State& state, int warmLevels) {
-    quietLog();
-    engine::App::setPersistentDataPath(freshDataDir());
-    game::HeadlessSession session;
-    if (!session.loadMainScene()) {
-        state.SkipWithError("no main scene");
-        return;
-    }
-    game::AutoplayBot bot(session);
-    game::RootController* runner =
-        playUntil(session, bot, warmLevels, [](const game::RootController& r, double) { return r.finishTrigger; });
-    if (!runner) {
-        state.SkipWithError("the runner never reached the finish");
-        return;
-    }
+    BotRun run;
+    game::RootController* runner = run.playTo(
+        state, warmLevels, [](const game::RootController& r, double) { return r.finishTrigger; }, "the runner never reached the finish");
+    if (!runner) return;
+    game::AutoplayBot& bot = *run.bot;
     long long allocations = 0, frames = 0, allocating = 0;
     bool completed = false;
     for (auto _ : state) {
