@@ -84,12 +84,7 @@ int main(int argc, char** argv) {
     auto* clock = world.createObject("Clock")->addComponent<Clock>();
     long long hits = 0;
 
-    bench::RunnerRig rig = bench::buildRunnerRig(world);
-    engine::GameObject* level = rig.level;
-    engine::GameObject* runnerObject = rig.runnerObject;
-    engine::GameObject* stack = rig.stack;
-    engine::GameObject* head = rig.head;
-    auto* headItem = rig.headItem;
+    auto [level, runnerObject, stack, head, headItem] = bench::buildRunnerRig(world);
     headItem->collectiblesParent = stack;
     addBox(*head);
     head->addComponent<Swing>()->clock = clock;

@@ -218,12 +218,7 @@ struct Stress {
         world.scenes.createScene("Stress");
         world.createObject("EventManager")->addComponent<game::EventManager>();
         input = world.createObject("Input")->addComponent<game::InputManager>();
-        bench::RunnerRig rig = bench::buildRunnerRig(world);
-        engine::GameObject* level = rig.level;
-        engine::GameObject* runnerObject = rig.runnerObject;
-        engine::GameObject* stack = rig.stack;
-        engine::GameObject* head = rig.head;
-        auto* headItem = rig.headItem;
+        auto [level, runnerObject, stack, head, headItem] = bench::buildRunnerRig(world);
         runner = runnerObject->addComponent<game::RootController>();
         runner->rootObject = head;
         runner->forwardSpeed = 10;

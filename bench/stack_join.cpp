@@ -32,12 +32,7 @@ void BM_StackJoin(benchmark::State& state) {
     world.scenes.createScene("Join");
     world.createObject("EventManager")->addComponent<game::EventManager>();
     world.createObject("Input")->addComponent<game::InputManager>();
-    bench::RunnerRig rig = bench::buildRunnerRig(world);
-    engine::GameObject* level = rig.level;
-    engine::GameObject* runnerObject = rig.runnerObject;
-    engine::GameObject* stack = rig.stack;
-    engine::GameObject* head = rig.head;
-    auto* headItem = rig.headItem;
+    auto [level, runnerObject, stack, head, headItem] = bench::buildRunnerRig(world);
     auto* runner = runnerObject->addComponent<game::RootController>();
     runner->rootObject = head;
     level->setActive(true);
