@@ -32,6 +32,8 @@ void Text::visit(Fields& f) {
     f("richText", richText);
     f("font", font);
     f("lineSpacing", lineSpacing);
+    f("bestFit", bestFit);
+    f("bestFitMinSize", bestFitMinSize);
 }
 
 std::vector<Text::Run> Text::parseRichText(const std::string& s, Color base) {

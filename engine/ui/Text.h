@@ -28,6 +28,18 @@ public:
     // Font file under the content folder; empty: the default UI font.
     std::string font;
     float lineSpacing = 1;
+    // Shrink to fit: drawn smaller, down to bestFitMinSize, when the text would run out of its
+    // rectangle or break a word across lines at fontSize (the renderer measures it).
+    bool bestFit = false;
+    float bestFitMinSize = 16;
+    // The renderer's last fitted size for this string, rectangle and size.
+    struct FitMemo {
+        std::string text;
+        Vec2 box{0, 0};
+        float fontSize = 0;
+        float fitted = 0;
+    };
+    mutable FitMemo fitMemo;
 
     void setText(std::string value) { text = std::move(value); }
     // The text split into runs of one colour (the text's colour where no tag says otherwise).

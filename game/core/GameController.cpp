@@ -1,5 +1,7 @@
 #include "game/core/GameController.h"
 
+#include <cctype>
+
 #include "engine/anim/Sequence.h"
 #include "engine/anim/Tween.h"
 #include "engine/content/ComponentRegistry.h"
@@ -20,6 +22,7 @@
 #include "game/services/Utils.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/tutorial/TutorialManager.h"
+#include "game/ui/text/LocalizedText.h"
 
 namespace game {
 
@@ -27,6 +30,9 @@ FD_COMPONENT(GameController);
 
 namespace {
 constexpr const char* kTag = "GameController";
+
+// A praise word in the player's language, then "!". A word no table has is shown as written.
+std::string praiseText(const std::string& word) { return LocalizedText::TranslateOr(GameController::PraiseTerm(word), word) + "!"; }
 
 bool pointerClicked() {
     InputManager* input = InputManager::InstanceIfExists();
@@ -136,8 +142,9 @@ void GameController::buildLevel(int levelIndex) {
                                                              engine::Quat(1, 0, 0, 0), levelContainer.get());
 
     const std::string number = std::to_string(currentLevel + 1);
-    if (Feedback* banner = feedbackOn(levelSuccessFeedback.get())) banner->setText("LEVEL " + number + " COMPLETED");
-    if (engine::Text* label = txtLevel.get()) label->setText("LEVEL " + number);
+    if (Feedback* banner = feedbackOn(levelSuccessFeedback.get()))
+        LocalizedText::Show(banner->txtFeedback.get(), "level_completed", {{"LEVEL_NUMBER", number}});
+    LocalizedText::Show(txtLevel.get(), "level_number", {{"LEVEL_NUMBER", number}});
 
     EventManager::TriggerEvent(GameConstants::LEVEL_EVENTS::LEVEL_STARTED, EventParam());
 
@@ -201,13 +208,19 @@ void GameController::onLevelCompleted(EventParam&) {
     });
 }
 
+std::string GameController::PraiseTerm(const std::string& word) {
+    std::string term = "praise_";
+    for (char c : word) term += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return term;
+}
+
 void GameController::PlaySuccessEffects(std::function<void()> completionHandler) {
     if (engine::Text* label = txtLevel.get()) show(label->gameObject(), false);
     if (Feedback* banner = feedbackOn(levelSuccessFeedback.get())) banner->Show();
     if (Feedback* praise = feedbackOn(levelSuccessTextFeedback.get())) {
         if (!congratTextsArray.empty()) {
             const int pick = Utils::RandomNumber(0, static_cast<int>(congratTextsArray.size()));
-            praise->setText(congratTextsArray[static_cast<size_t>(pick)] + "!");
+            praise->setText(praiseText(congratTextsArray[static_cast<size_t>(pick)]));
         }
         praise->Show();
     }

@@ -39,6 +39,8 @@ public:
     std::vector<std::string> congratTextsArray = {"Amazing",   "Extraordinary", "Marvelous",
                                                   "Fabulous",  "Fantastic",     "Awesome",
                                                   "Wonderful", "Spectacular",   "Unbelieavable"};
+    // The localisation term of a praise word: "praise_" + the word in lower case.
+    static std::string PraiseTerm(const std::string& word);
     // Level templates in play order (each root carries the level's LevelScreen).
     std::vector<engine::Ref<engine::GameObject>> levels;
     int currentLevel = 0;

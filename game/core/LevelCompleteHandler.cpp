@@ -18,6 +18,7 @@
 #include "game/services/SDKManager.h"
 #include "game/ui/animation/UIAnimation.h"
 #include "game/ui/popups/PopupManager.h"
+#include "game/ui/text/LocalizedText.h"
 
 namespace game {
 
@@ -124,22 +125,13 @@ engine::Routine LevelCompleteHandler::AnimateLevelComplete(int numCompleted, int
     show(btnRemoveAds.get(), showRemoveAds);
 }
 
-namespace {
-std::string withValue(const std::string& term, const std::string& name, int value) {
-    std::string text = engine::Localization::getTranslation(term);
-    const std::string slot = "{" + name + "}";
-    if (const size_t at = text.find(slot); at != std::string::npos) text.replace(at, slot.size(), std::to_string(value));
-    return text;
-}
-}  // namespace
-
 void LevelCompleteHandler::ShowResult(int judges, bool softFail, int coins) {
     if (engine::Text* t = resultText.get()) {
-        t->setText(engine::Localization::getTranslation(softFail ? "result_soft_fail" : "result_success"));
+        LocalizedText::Show(t, softFail ? "result_soft_fail" : "result_success");
         t->color = softFail ? engine::Color(1.0f, 0.62f, 0.35f, 1) : engine::Color(1.0f, 0.85f, 0.25f, 1);
     }
-    if (engine::Text* t = judgesText.get()) t->setText(withValue("result_judges", "JUDGES", judges));
-    if (engine::Text* t = coinsText.get()) t->setText(withValue("result_coins", "COINS", coins));
+    LocalizedText::Show(judgesText.get(), "result_judges", {{"JUDGES", std::to_string(judges)}});
+    LocalizedText::Show(coinsText.get(), "result_coins", {{"COINS", std::to_string(coins)}});
 }
 
 void LevelCompleteHandler::onRemoveAdsClicked() {

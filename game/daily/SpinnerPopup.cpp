@@ -12,6 +12,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/DispatcherHelper.h"
 #include "game/services/MobileAdsManager.h"
+#include "game/ui/text/LocalizedText.h"
 
 namespace game {
 
@@ -107,7 +108,7 @@ void SpinnerPopup::showTimeRemained(bool on) {
                                                                       : std::string());
     const int64_t left = midnight ? std::max<int64_t>(0, *midnight + DayStamp::DayMilliseconds - now) : 0;
     const int64_t minutes = (left + 59999) / 60000;
-    text->text = std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
+    LocalizedText::Show(text, "daily_spin_time", {{"HOURS", std::to_string(minutes / 60)}, {"MINUTES", std::to_string(minutes % 60)}});
 }
 
 void SpinnerPopup::Update() {

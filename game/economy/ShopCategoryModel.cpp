@@ -1,5 +1,7 @@
 #include "game/economy/ShopCategoryModel.h"
 
+#include "game/ui/text/LocalizedText.h"
+
 namespace game {
 
 void ShopCategoryModel::visit(engine::Fields& f) {
@@ -7,5 +9,7 @@ void ShopCategoryModel::visit(engine::Fields& f) {
     f("items", items);
     f("title", title);
 }
+
+std::string ShopCategoryModel::DisplayTitle() const { return LocalizedText::TranslateOr(TitleTerm(), title); }
 
 }  // namespace game

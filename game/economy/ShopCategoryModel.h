@@ -17,6 +17,11 @@ public:
     // The name shown on the category's tab.
     std::string title;
 
+    // The title's localisation term, "shop_category_" + id, and the title in the player's language
+    // (as written when no table has the term).
+    std::string TitleTerm() const { return "shop_category_" + id; }
+    std::string DisplayTitle() const;
+
     void visit(engine::Fields& f);
 };
 

@@ -11,6 +11,7 @@
 #include "game/economy/ShopManager.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/screens/MainScreen.h"
+#include "game/ui/text/LocalizedText.h"
 
 namespace game {
 
@@ -83,7 +84,7 @@ void ShopController::updateHeader(bool equipped, const ShopItemModel* item) {
     if (buy) {
         buy->gameObject()->setActive(true);
         if (engine::Text* label = buy->gameObject()->getComponentInChildren<engine::Text>(true); label && item)
-            label->setText("BUY " + std::to_string(item->price_coin));
+            LocalizedText::Show(label, "shop_buy", {{"PRICE", std::to_string(item->price_coin)}});
     }
     if (header) header->gameObject()->setActive(false);
 }
@@ -93,7 +94,7 @@ void ShopController::showPreview(const ShopItemModel* item) {
         picture->sprite = item ? (item->preview ? item->preview : item->icon) : nullptr;
         picture->gameObject()->setActive(item && picture->sprite);
     }
-    if (engine::Text* name = txtItemName.get()) name->setText(item ? item->title : "");
+    if (engine::Text* name = txtItemName.get()) name->setText(item ? item->DisplayTitle() : "");
 }
 
 void ShopController::slideTo(const engine::Vec3& to, std::function<void()> done) {
@@ -143,7 +144,7 @@ void ShopController::onTabSelected(int index) {
     ShopManager* shop = ShopManager::InstanceIfExists();
     if (!shown_ || !shop || index < 0 || index >= static_cast<int>(shop->Categories().size())) return;
     if (PopupManager* popups = PopupManager::InstanceIfExists())
-        popups->Show(std::string(GameConstants::nameOf(GameConstants::PopupId::category)), PopupData{shop->Categories()[index].title});
+        popups->Show(std::string(GameConstants::nameOf(GameConstants::PopupId::category)), PopupData{shop->Categories()[index].DisplayTitle()});
 }
 
 void ShopController::onShopCategoryChanged(EventParam& e) {

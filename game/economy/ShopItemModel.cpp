@@ -1,5 +1,9 @@
 #include "game/economy/ShopItemModel.h"
 
+#include <cctype>
+
+#include "game/ui/text/LocalizedText.h"
+
 namespace game {
 
 void ShopItemModel::visit(engine::Fields& f) {
@@ -13,5 +17,13 @@ void ShopItemModel::visit(engine::Fields& f) {
     f("preview", preview);
     f("title", title);
 }
+
+std::string ShopItemModel::TitleTerm() const {
+    std::string term = "shop_item_";
+    for (char c : title) term += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return term;
+}
+
+std::string ShopItemModel::DisplayTitle() const { return LocalizedText::TranslateOr(TitleTerm(), title); }
 
 }  // namespace game

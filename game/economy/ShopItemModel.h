@@ -28,6 +28,12 @@ public:
     // The name shown in the shop.
     std::string title;
 
+    // The name's localisation term: "shop_item_" + the title in lower case with '_' for spaces
+    // ("Peach Linen": "shop_item_peach_linen").
+    std::string TitleTerm() const;
+    // The name in the player's language, or the title as written when no table has the term.
+    std::string DisplayTitle() const;
+
     void visit(engine::Fields& f);
 };
 

@@ -1,4 +1,5 @@
 #include "game/economy/ThemeListItem.h"
+#include "game/ui/text/LocalizedText.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Log.h"
@@ -46,7 +47,7 @@ void ThemeListItem::Setup(const ThemeManager::Theme& theme) {
     if (engine::Text* t = coinsAmountText.get()) t->setText(std::to_string(theme.coinsToUnlock));
     if (engine::Text* t = levelText.get()) {
         t->gameObject()->setActive(locked && theme.levelToUnlock > 0);
-        t->setText("LEVEL " + std::to_string(theme.levelToUnlock));
+        LocalizedText::Show(t, "theme_unlock_level", {{"LEVEL_NUMBER", std::to_string(theme.levelToUnlock)}});
     }
 }
 

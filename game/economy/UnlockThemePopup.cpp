@@ -1,4 +1,5 @@
 #include "game/economy/UnlockThemePopup.h"
+#include "game/ui/text/LocalizedText.h"
 
 #include <any>
 
@@ -38,7 +39,7 @@ void UnlockThemePopup::OnShowing(const std::optional<PopupData>& inData) {
     if (engine::Button* b = btnUnlock.get()) b->gameObject()->setActive(levelNeeded == 0);
     if (engine::Text* t = txtLevelNeeded.get()) {
         t->gameObject()->setActive(levelNeeded > 0);
-        t->setText("COMPLETE " + std::to_string(levelNeeded) + " LEVELS TO UNLOCK");
+        LocalizedText::Show(t, "unlock_theme_levels", {{"LEVELS", std::to_string(levelNeeded)}});
     }
 }
 

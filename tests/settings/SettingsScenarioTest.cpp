@@ -24,7 +24,9 @@
 #include "game/services/SoundManager.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
+#include "game/ui/settings/SettingsPopup.h"
 #include "game/ui/settings/ToggleSlider.h"
+#include "engine/ui/Image.h"
 #include "game/ui/tutorial/TutorialManager.h"
 #include "support/LogCapture.h"
 #include "support/UiDumpDriver.h"
@@ -181,7 +183,15 @@ TEST(SettingsScenario, TurkishShowsAtOnceAndAfterARestartAndKeepsCoinsAndProgres
         EXPECT_EQ(engine::Localization::currentLanguage(), "Turkish");
         EXPECT_EQ(g.text(tapText), "OYNAMAK İÇİN SÜRÜKLE");
         EXPECT_EQ(g.text(entryLabel), "AYARLAR");
-        EXPECT_NE(g.popup("settings")->state, game::Popup::State::Shown) << "the choice closes the popup";
+        EXPECT_EQ(g.popup("settings")->state, game::Popup::State::Shown) << "the choice keeps the settings open";
+        EXPECT_EQ(g.text("Popups/settings/Box/Title"), "AYARLAR") << "the popup itself speaks the new language";
+        // The chosen language's button stands out from the others.
+        auto* settings = static_cast<game::SettingsPopup*>(g.popup("settings"));
+        ASSERT_EQ(settings->languageButtons.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(settings->languageButtons[i]->color, i == 1 ? settings->languageChosenColor : settings->languageOtherColor) << i;
+        g.tap("Popups/settings/Box/BtnClose");
+        g.seconds(0.5);
         EXPECT_EQ(game::GameManager::Instance()->NumCoins, 345);
         EXPECT_EQ(game::GameManager::Instance()->LastCompletedLevel, 2);
     }
@@ -192,11 +202,15 @@ TEST(SettingsScenario, TurkishShowsAtOnceAndAfterARestartAndKeepsCoinsAndProgres
         EXPECT_EQ(g.text(tapText), "OYNAMAK İÇİN SÜRÜKLE");
         EXPECT_EQ(game::GameManager::Instance()->NumCoins, 345);
         EXPECT_EQ(game::GameManager::Instance()->LastCompletedLevel, 2);
-        // Back to English through the first language button.
+        // Back to English through the first language button; reopened, the popup shows the choice.
         g.openSettings();
+        auto* settings = static_cast<game::SettingsPopup*>(g.popup("settings"));
+        EXPECT_EQ(settings->languageButtons[1]->color, settings->languageChosenColor);
         g.tap("Popups/settings/Box/Lang0");
         g.seconds(0.5);
         EXPECT_EQ(g.text(tapText), "DRAG TO PLAY");
+        EXPECT_EQ(settings->languageButtons[0]->color, settings->languageChosenColor);
+        EXPECT_EQ(settings->languageButtons[1]->color, settings->languageOtherColor);
     }
     engine::Localization::reset();
 }
@@ -334,7 +348,6 @@ TEST(SettingsScenario, TheSocialPagesOpenInTheBrowserAndRatingIsRemembered) {
         // In Turkish the Turkish pages.
         g.tap("Popups/settings/Box/Lang1");
         g.seconds(0.5);
-        g.openSettings();
         g.tap("Popups/settings/Box/BtnFacebook");
         EXPECT_EQ(engine::App::lastOpenedURL(), "https://www.facebook.com/fabricdashgame.tr");
 

@@ -275,16 +275,16 @@ TEST(Tour, ANewPlayerTakesTheTourInAWindow) {
     step.keep(f, "settings");
     const size_t callsBeforeLanguage = readAnalytics(data).size();
     const std::string englishTitle = settingsTitle(f);
-    // Choosing a language closes the popup; the home screen speaks it at once.
-    f = game.tapUntil("Lang1", [&](const UiFrame& u) { return homeReady(u) && readText(data / "localisation.json").find("Turkish") != std::string::npos; },
-                      kStateSeconds, why);
+    // Choosing a language keeps the settings open and speaking it at once.
+    f = game.tapUntil("Lang1", [&](const UiFrame& u) {
+        return u.shows("Lang0") && settingsTitle(u) != englishTitle && readText(data / "localisation.json").find("Turkish") != std::string::npos;
+    }, kStateSeconds, why);
     ASSERT_FALSE(f.elements.empty()) << why;
-    f = game.tapUntil("SettingsEntry", [](const UiFrame& u) { return u.shows("Lang0"); }, kStateSeconds, why);
-    ASSERT_FALSE(f.elements.empty()) << why;
-    EXPECT_NE(settingsTitle(f), englishTitle) << "the settings should speak Turkish";
     step.keep(f, "settings-turkish");
-    f = game.tapUntil("Lang0", [&](const UiFrame& u) { return homeReady(u) && readText(data / "localisation.json").find("English") != std::string::npos; },
+    f = game.tapUntil("Lang0", [&](const UiFrame& u) { return settingsTitle(u) == englishTitle && readText(data / "localisation.json").find("English") != std::string::npos; },
                       kStateSeconds, why);
+    ASSERT_FALSE(f.elements.empty()) << why;
+    f = game.tapUntil("Popups/settings/Box/BtnClose", homeReady, kStateSeconds, why);
     ASSERT_FALSE(f.elements.empty()) << why;
     step.keep(f, "home-english");
     calls = readAnalytics(data);

@@ -5,6 +5,7 @@
 
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
+#include "engine/render/gl/TextFit.h"
 #include "engine/render/gl/TextLayout.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiDrawList.h"
@@ -114,6 +115,9 @@ void GlUiRenderer::layOutTexts() {
 bool GlUiRenderer::layOut(const UiDrawItem& item, PlacedText& out) {
     const Rect& r = item.localRect;
     if (item.fontSize <= 0 || (r.width <= 0 && r.height <= 0)) return false;
+    const auto* text = dynamic_cast<const Text*>(item.graphic);
+    const std::string path = fontPath(text ? text->font : std::string());
+    const float fontSize = text ? TextFit::fittedSize(atlas_, path, *text, item.runs, r.size()) : item.fontSize;
     // Screen pixels per local unit from the rectangle as drawn (this also covers camera canvases).
     Vec2 lowerLeft = toScreen(item, item.corners[0]);
     float ppu = 0;
@@ -121,12 +125,11 @@ bool GlUiRenderer::layOut(const UiDrawItem& item, PlacedText& out) {
     else ppu = glm::length(toScreen(item, item.corners[1]) - lowerLeft) / r.height;
     if (!(ppu > 0)) return false;
     // Glyphs are rasterised at the size they show on screen (within what the atlas holds).
-    int pixelSize = std::clamp(static_cast<int>(std::lround(item.fontSize * ppu)), 0, GlyphAtlas::kMaxPixelSize);
+    int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize * ppu)), 0, GlyphAtlas::kMaxPixelSize);
     if (pixelSize < GlyphAtlas::kMinPixelSize) return false;  // too small to read
     // Layout pixels per local unit: the raster size over the font size.
-    const float layoutPpu = float(pixelSize) / item.fontSize;
-    const auto* text = dynamic_cast<const Text*>(item.graphic);
-    int font = atlas_.font(fontPath(text ? text->font : std::string()), pixelSize);
+    const float layoutPpu = float(pixelSize) / fontSize;
+    int font = atlas_.font(path, pixelSize);
     if (!font) return false;
     bool wrap = text ? text->wrap : true;
     Vec2 align = text ? text->alignmentFactor() : Vec2(0.5f, 0.5f);

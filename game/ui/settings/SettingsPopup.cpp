@@ -6,6 +6,7 @@
 #include "engine/services/Haptics.h"
 #include "engine/services/Localization.h"
 #include "engine/services/LocalizeParams.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
@@ -52,6 +53,9 @@ void SettingsPopup::visit(engine::Fields& f) {
     f("fbPageUrlTurkish", fbPageUrlTurkish);
     f("instPageUrl", instPageUrl);
     f("instPageUrlTurkish", instPageUrlTurkish);
+    f("languageButtons", languageButtons);
+    f("languageChosenColor", languageChosenColor);
+    f("languageOtherColor", languageOtherColor);
 }
 
 // A switch reports its default state to whoever listens when it starts, so the popup sets and
@@ -119,11 +123,22 @@ std::string SettingsPopup::LanguageAt(int position) {
     }
 }
 
+// The popup stays open on the new language, so the player sees the choice take effect at once.
 void SettingsPopup::OnLanguageChanged(int position) {
     const std::string language = LanguageAt(position);
     if (!engine::Localization::hasLanguage(language)) return;
     if (GameManager* manager = GameManager::Instance()) manager->changeLanguage(language);
-    Hide(true);
+    else engine::Localization::chooseLanguage(language);
+    ShowChosenLanguage();
+}
+
+void SettingsPopup::OnShowing(const std::optional<PopupData>&) { ShowChosenLanguage(); }
+
+void SettingsPopup::ShowChosenLanguage() {
+    const std::string& current = engine::Localization::currentLanguage();
+    for (size_t i = 0; i < languageButtons.size(); ++i)
+        if (engine::Image* button = languageButtons[i].get())
+            button->color = LanguageAt(static_cast<int>(i)) == current ? languageChosenColor : languageOtherColor;
 }
 
 void SettingsPopup::onFBButtonClicked() {

@@ -4,11 +4,14 @@
 // version. The switches show the sound manager's saved values and change them; the language
 // choice goes through GameManager.changeLanguage and is kept by the localisation package.
 #include <string>
+#include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/scene/Ref.h"
 #include "game/ui/popups/Popup.h"
 
 namespace engine {
+class Image;
 class Text;
 }
 
@@ -27,6 +30,10 @@ public:
     std::string fbPageUrlTurkish;
     std::string instPageUrl;
     std::string instPageUrlTurkish;
+    // The language buttons in position order; the current language's wears the chosen colour.
+    std::vector<engine::Ref<engine::Image>> languageButtons;
+    engine::Color languageChosenColor = engine::Color(0.48f, 0.38f, 1.0f, 1);
+    engine::Color languageOtherColor = engine::Color(0.35f, 0.34f, 0.44f, 1);
 
     void OnMusicValueChanged(bool isOn);
     void OnSoundEffectsValueChanged(bool isOn);
@@ -38,10 +45,13 @@ public:
 
     // The language name of a position of the language choice: 1 Turkish, 2 Spanish, else English.
     static std::string LanguageAt(int position);
+    // Tints the language buttons: the current language's in the chosen colour, the others not.
+    void ShowChosenLanguage();
 
     void visit(engine::Fields& f) override;
     void Start() override;
     void Update() override;
+    void OnShowing(const std::optional<PopupData>& inData) override;
 
 private:
     void firstStart();
