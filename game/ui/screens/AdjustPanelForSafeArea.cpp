@@ -45,8 +45,17 @@ void AdjustPanelForSafeArea::AdjustForSafeArea() {
     engine::Canvas* canvas = rt->canvas();
     float s = canvas ? canvas->scaleFactor() : 1.0f;
     if (s <= 0) s = 1;
-    rt->setOffsetMax({rt->offsetMax().x, -(h - yMax) / s});
-    rt->setOffsetMin({rt->offsetMin().x, yMin / s});
+    const float top = (h - yMax) / s, bottom = yMin / s;
+    if (rt->anchorMin().y == rt->anchorMax().y) {
+        // Anchored to one height (a top bar, a corner counter, a button at the bottom): setting
+        // both offsets would squash it, so it keeps its size and moves clear of the inset on its
+        // side, from where it was placed.
+        if (!placed_) placed_ = rt->anchoredPosition().y;
+        rt->setAnchoredPosition({rt->anchoredPosition().x, *placed_ + (rt->anchorMin().y >= 0.5f ? -top : bottom)});
+        return;
+    }
+    rt->setOffsetMax({rt->offsetMax().x, -top});
+    rt->setOffsetMin({rt->offsetMin().x, bottom});
 }
 
 }  // namespace game

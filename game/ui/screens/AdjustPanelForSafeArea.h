@@ -1,7 +1,11 @@
 #pragma once
 // Fits its element between the top and bottom of the device's safe area (notches, rounded corners,
 // the home indicator): the top offset keeps clear of the area above the safe rectangle, the bottom
-// offset of the area below it; the horizontal offsets stay.
+// offset of the area below it; the horizontal offsets stay. An element anchored to one height
+// rather than stretched (a top bar, a button at the bottom) keeps its size and moves by the inset
+// on its side instead.
+#include <optional>
+
 #include "engine/scene/Ref.h"
 #include "game/ui/animation/UIElementBase.h"
 
@@ -25,6 +29,7 @@ private:
     engine::Ref<MobileAdsManager> ads_;
     int adsRemovedHandler_ = 0;
     int adsInitializedHandler_ = 0;
+    std::optional<float> placed_;  // the authored anchored y of an element anchored to one height
 };
 
 }  // namespace game
