@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/runner/MainCamera.h"
+#include "game/ui/text/LocalizedText.h"
 
 namespace game {
 
@@ -28,13 +29,19 @@ const bool dialogueOperations = [] {
 }();
 }  // namespace
 
+namespace {
+// A line is a localisation term when a table has it (the bubble then speaks the player's
+// language), else shown as written.
+std::string shown(const std::string& line) { return LocalizedText::TranslateOr(line, line); }
+}  // namespace
+
 void DialogueSystem::visit(engine::Fields& f) { f("text", text); }
 
 void DialogueSystem::Start() {
     txt = engine::Ref<engine::Text>(gameObject()->getComponentInChildren<engine::Text>(true));
     bubble = engine::Ref<engine::Image>(gameObject()->getComponentInChildren<engine::Image>(true));
     if (engine::Text* t = txt.get()) {
-        t->text = text;
+        t->text = shown(text);
         txtColor = t->color;
     }
     if (engine::Image* b = bubble.get()) bubbleColor = b->color;
@@ -48,7 +55,7 @@ void DialogueSystem::StartDialogue() { fadeTo(1); }
 
 void DialogueSystem::StartDialogue(const std::string& newText) {
     text = newText;
-    if (engine::Text* t = txt.get()) t->text = text;
+    if (engine::Text* t = txt.get()) t->text = shown(text);
     StartDialogue();
 }
 

@@ -154,7 +154,8 @@ TEST(LanguageWalk, EveryTermIsShownOrNamedByTheContentOrTheCode) {
             for (std::sregex_iterator m(text.begin(), text.end(), re), end; m != end; ++m) used.insert((*m)[1].str());
         }
     };
-    scan(engine::App::contentDir(), std::regex(R"re("term":\s*"([^"]+)")re"), {".json"});
+    // In content: a localised text's term, or a line given as a term (the toolbox's speech bubble).
+    scan(engine::App::contentDir(), std::regex(R"re("(?:term|text)":\s*"([^"]+)")re"), {".json"});
     // In the code: any literal that spells a term (a translation call, or a table of terms).
     const std::regex call(R"re("([a-z][a-z0-9_]*)")re");
     for (const char* folder : {"game", "app"}) scan(fs::path(FD_SOURCE_DIR) / folder, call, {".cpp", ".h"});
