@@ -32,6 +32,8 @@ void Text::visit(Fields& f) {
     f("richText", richText);
     f("font", font);
     f("lineSpacing", lineSpacing);
+    f("outlineColor", outlineColor);
+    f("outlineWidth", outlineWidth);
 }
 
 std::vector<Text::Run> Text::parseRichText(const std::string& s, Color base) {

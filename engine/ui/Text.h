@@ -28,6 +28,10 @@ public:
     // Font file under the content folder; empty: the default UI font.
     std::string font;
     float lineSpacing = 1;
+    // A rim of this colour around every glyph, outlineWidth canvas units wide (0: none), so the
+    // text reads over any background (the 3D scene behind the HUD). Fades with the text.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;
 
     void setText(std::string value) { text = std::move(value); }
     // The text split into runs of one colour (the text's colour where no tag says otherwise).
