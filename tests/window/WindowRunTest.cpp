@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ TEST(WindowRun, ClosingTheAppQuitsAndSaves) {
 
 // Without --seed every start takes a seed of its own, and --record writes the one it took, so the
 // recording still plays the session again. The console stays free of the sound library's own lines.
+std::string readLog(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST(WindowRun, AStartWithoutASeedRecordsASeedOfItsOwnEveryTime) {
     if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
     std::string why;
@@ -96,7 +102,9 @@ TEST(WindowRun, AStartWithoutASeedRecordsASeedOfItsOwnEveryTime) {
                              engine::App::contentDir()},
                             {"DISPLAY=" + display}, 120);
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_EQ(run.output.find("ALSA"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("ALSA lib "), std::string::npos) << "the sound library's own lines reached the console\n" << run.output;
+        EXPECT_NE(readLog(dir / ("data" + std::to_string(i)) / "fabricdash.log").find("[ALSA]"), std::string::npos)
+            << "they belong in the log file";
         std::ifstream in(recording);
         std::string first;
         std::getline(in, first);
