@@ -295,28 +295,41 @@ TEST(ShopLook, TheCheckStaysOnTheWornItemWhileAnotherIsSelected) {
     EXPECT_EQ(checksOn(0), std::make_pair(1, 1)) << "the worn fabric keeps its check";
 }
 
-// A purchase is celebrated where the item is shown, once; looking at items is not.
-TEST(ShopLook, BuyingAnItemCelebratesIt) {
-    TempDataDir data;
-    std::ofstream(data.file("save.json")) << R"({"game_manager":{"last_level_completed":0,"num_coins":100,"num_levels_till_next_ad":3,"user_rated":false}})";
-    answerFirstStart(data.path);
-    Home h;
-    h.frames(90);
-    ASSERT_TRUE(h.atHome());
-    auto* celebration = h.world.findObjectOfType<game::PurchaseCelebration>(true);
-    ASSERT_NE(celebration, nullptr);
-    for (const char* path : {"Menus/Screens/main/Entries/BtnShop", "Shop/Panel/Pages/Page0/Grid/TileTemplate#1"}) {  // the first tab shows
-        h.tap(path);
-        h.frames(40);
+// A purchase (a shop item, a theme) is celebrated once, when it is paid; looking and asking are not.
+TEST(Celebration, BuyingAnItemOrUnlockingAThemeCelebratesIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;  // taps that look but do not pay
+        std::string pay;
+        int coinsAfter;
+    } cases[] = {
+        {"a fabric", {kEntries + "BtnShop", "Shop/Panel/Pages/Page0/Grid/TileTemplate#1"}, "Shop/Panel/Header/BtnBuy", 260},
+        {"the Ocean theme", {kEntries + "BtnThemes", "Menus/Screens/themes/Viewport/List/Row/Locked/BtnUnlock"},
+         "Popups/unlock_theme/Box/BtnUnlock", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDir data;
+        std::ofstream(data.file("save.json")) << R"({"game_manager":{"last_level_completed":0,"num_coins":300,"num_levels_till_next_ad":3,"user_rated":false}})";
+        answerFirstStart(data.path);
+        Home h;
+        h.frames(90);
+        ASSERT_TRUE(h.atHome());
+        auto* celebration = h.world.findObjectOfType<game::PurchaseCelebration>(true);
+        ASSERT_NE(celebration, nullptr);
+        for (const std::string& path : c.before) {
+            h.tap(path);
+            h.frames(40);
+        }
+        EXPECT_EQ(celebration->plays(), 0);
+        h.tap(c.pay);
+        h.frames(5);
+        EXPECT_EQ(celebration->plays(), 1);
+        EXPECT_TRUE(h.find("Celebrations/Celebration/Spark0").is_object()) << "the sparks show";
+        h.frames(60);
+        EXPECT_FALSE(h.find("Celebrations/Celebration").is_object()) << "and are gone after it";
+        EXPECT_NE(readFile(data.file("save.json")).find("\"num_coins\":" + std::to_string(c.coinsAfter)), std::string::npos);
     }
-    EXPECT_EQ(celebration->plays(), 0);
-    h.tap("Shop/Panel/Header/BtnBuy");
-    h.frames(5);
-    EXPECT_EQ(celebration->plays(), 1);
-    EXPECT_TRUE(h.find("Celebrations/Celebration/Spark0").is_object()) << "the sparks show";
-    h.frames(60);
-    EXPECT_FALSE(h.find("Celebrations/Celebration").is_object()) << "and are gone after it";
-    EXPECT_NE(readFile(data.file("save.json")).find(R"("num_coins":60)"), std::string::npos);
 }
 
 // The store sells nothing; leaving it offers extra coins, which without a video says so and can
