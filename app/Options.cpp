@@ -10,6 +10,7 @@
 
 #include "app/UiOptions.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Random.h"
 #include "game/services/MobileAdsManager.h"
 
 namespace {
@@ -46,7 +47,7 @@ int parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--snapshot-dir", o.snapshotDir,
                    "In a window: each SIGUSR1 writes the current frame's UI dump and PNG to DIR/snapshot-NNNN.*");
     cli.add_option("--data-dir", o.dataDir, "Folder of the save document and analytics log");
-    cli.add_option("--seed", seed, "Seed of the game's randomness (0 to 2^64-1)");
+    cli.add_option("--seed", seed, "Seed of the game's randomness (0 to 2^64-1); without it each run takes its own");
     cli.add_option("--utc", o.utc, "Start the wall clock at this moment (2026-12-23T10:00:00Z); it advances with game time");
     cli.add_option("--log", o.logFile, "Write the log to FILE (default: fabricdash.log in the data folder; kept with one older FILE.1)");
     cli.add_flag("--verbose", o.verbose, "Show every log line on the console, not only warnings and errors");
@@ -75,6 +76,7 @@ int parseOptions(int argc, char** argv, Options& o) {
     if (!seed.empty() && !parseWhole(seed, uint64_t{0}, std::numeric_limits<uint64_t>::max(), o.seed))
         return refuse("--seed expects a whole number from 0 to 18446744073709551615, not '" + seed + "'");
     o.seedGiven = !seed.empty();
+    if (!o.seedGiven) o.seed = engine::Random::freshSeed();
     if (!levels.empty()) {
         if (!parseWhole(levels, 1, 1000000, o.levels))
             return refuse("--levels expects a whole number of levels from 1 to 1000000, not '" + levels + "'");

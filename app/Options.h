@@ -19,7 +19,9 @@ struct Options {
     std::string consentHost;
     // --scene: the scene of content/scenes/ to start; the splash loads the main scene.
     std::string scene = "Splash";
-    uint64_t seed = 1;
+    // --seed; without it a seed of its own for every run (an --input recording brings the one it
+    // was made with). Runs that must repeat pass --seed or play a recording.
+    uint64_t seed = 0;
     bool seedGiven = false;
     bool autoplay = false, fullscreen = false, stats = false;
     // --dev: the development shortcuts and switches.

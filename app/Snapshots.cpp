@@ -1,5 +1,6 @@
 #include "app/Snapshots.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -25,10 +26,26 @@ bool Snapshots::arm(const std::string& dir, std::string& why) {
         return false;
     }
     dir_ = dir;
+    count_ = highestNumber(dir);  // a new game in the same folder adds to the pictures there
 #ifdef SIGUSR1
     std::signal(SIGUSR1, onSnapshotSignal);
 #endif
     return true;
+}
+
+int Snapshots::highestNumber(const std::string& dir) {
+    int highest = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const std::string stem = "snapshot-";
+        if (name.rfind(stem, 0) != 0) continue;
+        const size_t dot = name.find('.', stem.size());
+        const std::string digits = name.substr(stem.size(), dot == std::string::npos ? std::string::npos : dot - stem.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        highest = std::max(highest, std::stoi(digits));
+    }
+    return highest;
 }
 
 void Snapshots::take(const engine::World& world, const engine::RenderSurface& surface) {

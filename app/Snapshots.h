@@ -1,7 +1,7 @@
 #pragma once
 // --snapshot-dir DIR: while a window plays, each SIGUSR1 the process gets makes the next frame
 // write its UI dump and its picture, DIR/snapshot-0001.jsonl and DIR/snapshot-0001.png, numbered
-// from 1. The dump is written last (under a temporary name, then renamed), so a tool that waits
+// on from the highest number already in DIR (1 in an empty folder), so no picture is overwritten. The dump is written last (under a temporary name, then renamed), so a tool that waits
 // for it finds both complete. Scripts and tests use it to find controls the way a player sees them.
 #include <string>
 
@@ -16,6 +16,8 @@ public:
     bool arm(const std::string& dir, std::string& why);
     // Writes a snapshot of the frame just drawn if one was asked for (before present()).
     void take(const engine::World& world, const engine::RenderSurface& surface);
+    // The highest NNNN of the DIR/snapshot-NNNN.* files there, 0 when there is none.
+    static int highestNumber(const std::string& dir);
 
 private:
     std::string dir_;

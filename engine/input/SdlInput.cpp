@@ -1,5 +1,7 @@
 #include "engine/input/SdlInput.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 namespace engine {
@@ -24,6 +26,7 @@ void SdlInput::setSizes(Vec2 windowPoints, Vec2 drawablePixels, InputState& inpu
     if (drawablePixels.x > 0 && drawablePixels.y > 0) drawablePixels_ = drawablePixels;
     const bool part = areaSize.x > 0 && areaSize.y > 0;
     areaOrigin_ = part ? areaOrigin : Vec2(0, 0);
+    areaSize_ = part ? areaSize : Vec2(0, 0);
     input.setScreenSize(part ? areaSize : drawablePixels_);
 }
 
@@ -40,8 +43,17 @@ void SdlInput::release(InputState& input) {
 }
 
 void SdlInput::pointer(PointerEvent::Kind kind, Vec2 position, InputState& input) {
+    if (kind == PointerEvent::Kind::Down) {
+        dragShift_ = Vec2(0, 0);
+        if (areaSize_.x > 0 && areaSize_.y > 0) {
+            const Vec2 onColumn(std::clamp(position.x, 0.0f, areaSize_.x - 1), std::clamp(position.y, 0.0f, areaSize_.y - 1));
+            dragShift_ = onColumn - position;
+        }
+    }
+    position += dragShift_;
     last_ = position;
     input.queuePointer(kind, position);
+    if (kind == PointerEvent::Kind::Up) dragShift_ = Vec2(0, 0);
 }
 
 bool SdlInput::handle(const SDL_Event& e, InputState& input) {

@@ -6,7 +6,9 @@
 // Positions become screen pixels with the origin at the bottom left: mouse coordinates (points)
 // are scaled to the drawable's pixels; touch coordinates (0..1 of the window) likewise. When the
 // game is shown in a part of the drawable only (a portrait column in a landscape window), the
-// screen is that part: positions are measured from its lower-left corner.
+// screen is that part: positions are measured from its lower-left corner. A press beside the
+// column (in a dark bar) counts as one on the column's nearest edge, and the whole drag it starts
+// moves by the same shift, so it steers as the same drag in the column would.
 #include <cstdint>
 
 #include "engine/input/Input.h"
@@ -35,6 +37,8 @@ private:
     Vec2 windowPoints_{1080, 1920};
     Vec2 drawablePixels_{1080, 1920};
     Vec2 areaOrigin_{0, 0};
+    Vec2 areaSize_{0, 0};  // zero: the whole drawable
+    Vec2 dragShift_{0, 0};  // from a press beside the column onto its edge, for the whole drag
     bool mouseHeld_ = false;
     bool fingerHeld_ = false;
     int64_t finger_ = 0;

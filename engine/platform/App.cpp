@@ -3,8 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "engine/platform/Log.h"
@@ -101,6 +103,13 @@ bool App::openURL(const std::string& url) {
         Log::warning("[App] Cannot start xdg-open for " + url);
         return false;
     }
+    // The opener hands the link on and ends; waiting for it on the side keeps it from lingering as
+    // a defunct child until the game exits.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "engine/platform/Random.h"
 
+#include <unistd.h>
+
+#include <chrono>
+
 namespace engine {
 namespace {
 uint64_t g_state = 0x9E3779B97F4A7C15ull;
@@ -19,6 +23,17 @@ float Random::range(float min, float max) { return min + (max - min) * value(); 
 int Random::range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
     return min + static_cast<int>(next() % static_cast<uint64_t>(maxExclusive - min));
+}
+
+uint64_t Random::freshSeed() {
+    const auto wall = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const auto steady = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t z = wall ^ (steady << 21) ^ (static_cast<uint64_t>(getpid()) << 43);
+    // One splitmix64 step, so runs a moment apart get seeds that differ in every bit.
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// The one source of randomness of the game; seeded, so headless runs repeat exactly.
+// The one shared source of randomness of the game; seeded, so a run with the same seed (given, or
+// read from a recording) repeats exactly.
 #include <cstdint>
 
 namespace engine {
@@ -11,6 +12,8 @@ public:
     static float range(float min, float max);  // [min, max]
     static int range(int min, int maxExclusive);
     static uint64_t next();
+    // A seed that differs from run to run: the wall clock, a steady clock and the process id mixed.
+    static uint64_t freshSeed();
 };
 
 }  // namespace engine

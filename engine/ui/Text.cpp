@@ -34,6 +34,8 @@ void Text::visit(Fields& f) {
     f("lineSpacing", lineSpacing);
     f("bestFit", bestFit);
     f("bestFitMinSize", bestFitMinSize);
+    f("outlineColor", outlineColor);
+    f("outlineWidth", outlineWidth);
 }
 
 std::vector<Text::Run> Text::parseRichText(const std::string& s, Color base) {

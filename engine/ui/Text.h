@@ -40,6 +40,10 @@ public:
         float fitted = 0;
     };
     mutable FitMemo fitMemo;
+    // A rim of this colour around every glyph, outlineWidth canvas units wide (0: none), so the
+    // text reads over any background (the 3D scene behind the HUD). Fades with the text.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;
 
     void setText(std::string value) { text = std::move(value); }
     // The text split into runs of one colour (the text's colour where no tag says otherwise).

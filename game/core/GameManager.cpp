@@ -44,7 +44,8 @@ void GameManager::Awake() {
     if (!registerInstance()) return;
     GameIsRunning = false;
     InvokeOnMainThread::CreateInstance();
-    if (SaveManager* store = SaveManager::Instance()) store->Register(*this);
+    // A scene without a save store (the toolbox) keeps the game state for the run only: no warning.
+    if (SaveManager* store = SaveManager::InstanceIfExists()) store->Register(*this);
     Initialize();
     if (auto* counter = CoinAnimationManager::InstanceIfExists()) counter->SetCoinsText(NumCoins);
     startRoutine(startFirstLevel());
@@ -96,7 +97,7 @@ void GameManager::onInterstitialAdShown() {
 
 bool GameManager::LoadSave() {
     Logger::Log(LogTag, "Loading save object");
-    SaveManager* store = SaveManager::Instance();
+    SaveManager* store = SaveManager::InstanceIfExists();
     if (!store) return false;
     std::optional<engine::Json> record = store->LoadSaveObject(SaveId());
     if (!record) return false;

@@ -14,6 +14,7 @@ void AwardItem::visit(engine::Fields& f) {
     f("imgCoin", imgCoin);
     f("txtCoinAmount", txtCoinAmount);
     f("txtHintAmount", txtHintAmount);
+    f("txtHintName", txtHintName);
     f("iconLetter", iconLetter);
     f("iconShuffle", iconShuffle);
     f("iconTile", iconTile);
@@ -45,6 +46,8 @@ void AwardItem::updateUI() {
         show(containerHint, true);
         if (engine::Image* icon = imgHint.get())
             icon->sprite = model.type == "letter" ? iconLetter : model.type == "shuffle" ? iconShuffle : iconTile;
+        if (engine::Localize* name = txtHintName.get())
+            name->setTerm(model.type == "letter" ? "spin_prize_letter" : model.type == "shuffle" ? "spin_prize_shuffle" : "spin_prize_tile");
         if (model.amount >= 2) {
             show(containerAmount, true);
             if (engine::Text* t = txtHintAmount.get()) t->text = "x" + std::to_string(model.amount);

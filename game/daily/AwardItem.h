@@ -1,7 +1,8 @@
 #pragma once
 // One prize tile of the wheel (and of the award popup): shows a coin prize with its amount, a
-// power-up prize with its icon and, from two on, its count.
+// power-up prize with its icon, its name (when the tile has a name text) and, from two on, its count.
 #include "engine/scene/Component.h"
+#include "engine/services/Localize.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/daily/AwardModel.h"
@@ -20,6 +21,9 @@ public:
     engine::Ref<engine::Image> imgCoin;
     engine::Ref<engine::Text> txtCoinAmount;
     engine::Ref<engine::Text> txtHintAmount;
+    // The power-up's name under its icon: a localised text whose term follows the prize kind
+    // ("spin_prize_letter", "spin_prize_shuffle", "spin_prize_tile"). Optional.
+    engine::Ref<engine::Localize> txtHintName;
     engine::SpritePtr iconLetter;
     engine::SpritePtr iconShuffle;
     engine::SpritePtr iconTile;

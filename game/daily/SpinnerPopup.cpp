@@ -27,12 +27,17 @@ void SpinnerPopup::visit(engine::Fields& f) {
     f("txtTimeRemainedDesc", txtTimeRemainedDesc);
 }
 
+void SpinnerPopup::newRandom() {
+    const auto now = static_cast<uint64_t>(engine::Clock::nowUtcMilliseconds());
+    random = engine::RandomGenerator(now ^ engine::Random::next());
+}
+
 std::vector<AwardModel> SpinnerPopup::getAwardModels() {
     std::vector<AwardModel> prizes = {{"coin", 10},    {"letter", 1}, {"coin", 25},    {"shuffle", 1},
                                       {"tile", 1},     {"tile", 1},   {"shuffle", 1},  {"letter", 1}};
     // Fisher-Yates: from the last position down to 1, swap with a position drawn from 0..i.
     for (int i = static_cast<int>(prizes.size()) - 1; i >= 1; --i) {
-        const int k = engine::Random::range(0, i + 1);
+        const int k = random.range(0, i + 1);
         std::swap(prizes[static_cast<size_t>(i)], prizes[static_cast<size_t>(k)]);
     }
     return prizes;
@@ -63,7 +68,10 @@ void SpinnerPopup::Start() {
     EventManager::TriggerEvent(GameConstants::GameEvents::SPINNER_OPENED, EventParam());
     setUp();
     // A spin started by the first showing keeps its tiles: they decide its prize.
-    if (!spinWheel || !spinWheel->spinning()) setSpinnerItems();
+    if (!spinWheel || !spinWheel->spinning()) {
+        newRandom();
+        setSpinnerItems();
+    }
     arrangeButtonVisibilities();
 }
 
@@ -71,7 +79,10 @@ void SpinnerPopup::OnShowing(const std::optional<PopupData>&) {
     setUp();
     playedVideo = false;
     wonReward = false;
-    if (!spinWheel || !spinWheel->spinning()) setSpinnerItems();
+    if (!spinWheel || !spinWheel->spinning()) {
+        newRandom();
+        setSpinnerItems();
+    }
     arrangeButtonVisibilities();
     AnalyticsManager::sendEvent("spinner_opened");
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The daily spin popup ("dailySpin"): the wheel with its eight prize tiles, the free spin button
 // and the video button. The prize is fixed by the shuffle made when the spin starts and read from
-// tile 0, the one under the pointer when the wheel rests. No ad network exists in this build, so
+// tile 0, the one under the pointer when the wheel rests. The shuffles come from a generator of
+// the popup's own, made anew at every showing from the wall clock (and the run's seed, so a
+// recorded session replays to the same prizes). No ad network exists in this build, so
 // once the day's free spin is used the popup says when the next one comes instead of offering a
 // video that would never play.
 #include <vector>
 
+#include "engine/platform/RandomGenerator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/daily/AwardItem.h"
@@ -29,9 +32,12 @@ public:
     bool wonReward = false;
     std::vector<engine::Ref<AwardItem>> awardItems;
     bool playedVideo = false;
+    engine::RandomGenerator random;
 
-    // The eight prizes in their fixed order, shuffled (every arrangement equally likely).
-    static std::vector<AwardModel> getAwardModels();
+    // The eight prizes in their fixed order, shuffled with `random` (every arrangement equally likely).
+    std::vector<AwardModel> getAwardModels();
+    // A new `random`, seeded from the time of the showing.
+    void newRandom();
 
     void onSpinClicked();
     void onVideoClicked();

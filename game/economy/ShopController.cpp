@@ -8,6 +8,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
+#include "game/economy/PurchaseCelebration.h"
 #include "game/economy/ShopManager.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/screens/MainScreen.h"
@@ -180,6 +181,8 @@ void ShopController::onBuyButtonClicked() {
     shop->setCategoryDefault(item->categoryIndex, item->id);
     game->AddCoins(-item->price_coin, item->id);
     updateHeader(true);
+    if (engine::RectTransform* place = previewImage ? &engine::RectTransform::of(*previewImage->gameObject()) : nullptr)
+        PurchaseCelebration::At(*place);
 }
 
 }  // namespace game

@@ -47,7 +47,9 @@ void ShopItem::Update() {
     const bool owned = shop->IsShopItemBought(model);
     const bool on = t->isOn();
     if (engine::GameObject* g = selectedBorder.get(); g && g->activeSelf() != on) g->setActive(on);
-    if (engine::GameObject* g = checkContainer.get(); g && g->activeSelf() != (owned && on)) g->setActive(owned && on);
+    // The check marks the item the category wears, also while another tile is looked at.
+    const bool equipped = owned && shop->GetEquippedItem(model->categoryIndex) == model;
+    if (engine::GameObject* g = checkContainer.get(); g && g->activeSelf() != equipped) g->setActive(equipped);
     if (engine::GameObject* g = priceContainer.get(); g && g->activeSelf() == owned) g->setActive(!owned);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
+#include "game/economy/PurchaseCelebration.h"
 #include "game/services/Logger.h"
 #include "game/ui/popups/PopupManager.h"
 
@@ -100,6 +101,7 @@ bool ThemeScreen::UnlockTheme(const ThemeManager::Theme& theme) {
     manager->SetActiveTheme(theme);
     game->AddCoins(-theme.coinsToUnlock, "theme_unlock");
     UpdateUI();
+    if (const engine::RectTransform* place = RectT()) PurchaseCelebration::At(*place);
     return true;
 }
 

@@ -1,10 +1,13 @@
 #include "game/mechanics/Bomb.h"
 
+#include <algorithm>
+
 #include "engine/anim/Tween.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/time/World.h"
 #include "game/core/EventManager.h"
@@ -62,6 +65,7 @@ void Bomb::reportNearby(const engine::Vec3& center) {
     for (engine::Collider* shape : engine::Physics::overlapSphere(center, explosionRadius, damageTriggerMask)) {
         engine::GameObject* target = shape->gameObject();
         if (!(glm::distance(target->transform().position(), center) < explosionRadius)) continue;
+        push(*shape, center);
         EventParam nearby;
         nearby.paramObj = engine::Ref<engine::GameObject>(target);
         nearby.paramDictionary = EventParam::Dictionary{
@@ -71,6 +75,33 @@ void Bomb::reportNearby(const engine::Vec3& center) {
         EventManager::TriggerEvent(BOMB_EXPLODED, EventParam());
         EventManager::TriggerEvent(BOMB_EXPLODED_NEARBY, nearby);
     }
+}
+
+namespace {
+// Speed (units a second) one unit of explosion force gives a body of mass 1 at the blast's centre;
+// the push dies away over kPushSeconds, so a crate beside a bomb of force 500 slides about a unit.
+constexpr float kSpeedPerForce = 0.02f;
+constexpr float kPushSeconds = 0.8f;
+}  // namespace
+
+void Bomb::push(engine::Collider& shape, const engine::Vec3& center) const {
+    engine::Rigidbody* body = shape.attachedRigidbody();
+    if (!body || body->isKinematic || explosionRadius <= 0) return;
+    engine::Vec3 away = body->transform().position() - center;
+    away.y = 0;  // along the ground
+    const float distance = glm::length(away);
+    if (distance < 1e-4f) return;  // right under the blast there is no side to go to
+    const float falloff = 1.0f - std::min(distance / explosionRadius, 1.0f);
+    const float speed = explosionForce / std::max(body->mass, 1e-3f) * falloff * kSpeedPerForce;
+    body->velocity = away / distance * speed;
+    engine::Ref<engine::Rigidbody> ref(body);
+    engine::Tween::to<engine::Vec3>(
+        engine::Ref<engine::Object>(body),
+        [ref] { return ref ? ref->velocity : engine::Vec3(0); },
+        [ref](engine::Vec3 v) {
+            if (engine::Rigidbody* b = ref.get()) b->velocity = v;
+        },
+        engine::Vec3(0), kPushSeconds);
 }
 
 }  // namespace game

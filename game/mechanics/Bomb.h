@@ -2,7 +2,9 @@
 // Explodes when it touches an object of a detonating layer: plays the explosion, leaves its effect
 // scaled to the radius, and reports every object of a damage layer strictly inside the radius
 // ("BOMB_EXPLODED", then "BOMB_EXPLODED_NEARBY" with damage, force and radius), shaking the main
-// camera once per reported object. The bomb itself is gone at the end of that frame.
+// camera once per reported object. A reported object on a moving body is pushed away from the
+// blast along the ground, the harder the nearer it was. The bomb itself is gone at the end of
+// that frame.
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/Component.h"
@@ -37,6 +39,7 @@ public:
 private:
     void touched(engine::GameObject& other);
     void reportNearby(const engine::Vec3& center);
+    void push(engine::Collider& shape, const engine::Vec3& center) const;
     bool usable_ = true;  // false when its content cannot make an explosion
 };
 

@@ -37,7 +37,9 @@ AutoplayBot::~AutoplayBot() {
 }
 
 void AutoplayBot::subscribe() {
-    if (subscribed_ || !EventManager::instance()) return;
+    // Asked every frame: during the splash the main scene and its bus do not exist yet, which is no
+    // error, so the bus is looked up without the error line instance() writes.
+    if (subscribed_ || !EventManager::exists()) return;
     using E = GameConstants::LEVEL_EVENTS;
     EventManager::StartListening(E::LEVEL_STARTED, EventListener(this, kKey, [this](EventParam& p) { onStarted(p); }));
     EventManager::StartListening(E::LEVEL_COMPLETED, EventListener(this, kKey, [this](EventParam& p) { onCompleted(p); }));

@@ -9,7 +9,10 @@ namespace game {
 
 FD_COMPONENT(PickupTextUI);
 
-void PickupTextUI::visit(engine::Fields& f) { f("poolSize", poolSize); }
+void PickupTextUI::visit(engine::Fields& f) {
+    f("poolSize", poolSize);
+    f("spread", spread);
+}
 
 void PickupTextUI::Awake() {
     engine::GameObject* self = gameObject();
@@ -33,9 +36,12 @@ void PickupTextUI::CollectPickups(EventParam&) { startRoutine(CreateTextFeedBack
 engine::Routine PickupTextUI::CreateTextFeedBack() {
     engine::GameObject* original = pickupTextTemplate.get();
     if (!original || !pool_) co_return;
+    // The place among the texts still showing: 0, -1, +1, -2, +2 steps of the spread, then round again.
+    const int together = shownCount() % 5;
+    const float step = static_cast<float>((together + 1) / 2) * (together % 2 == 1 ? -1.0f : 1.0f);
     engine::GameObject* copy = pool_->GetObject(gameObject());
     if (!copy) co_return;
-    copy->transform().setLocalPosition(original->transform().localPosition());
+    copy->transform().setLocalPosition(original->transform().localPosition() + engine::Vec3(step * spread, 0, 0));
     copy->transform().setLocalRotation(engine::Quat(1, 0, 0, 0));
     engine::Ref<engine::GameObject> shown(copy);
     co_await engine::WaitForSeconds(kShownSeconds);

@@ -1,7 +1,8 @@
 #pragma once
 // A short-lived text at every pick-up ("+1"): a copy of the template (this object's first child)
 // shown at the template's place for 0.5 s. Copies come from a pool, so pick-ups make no new
-// objects once the pool holds as many copies as overlap.
+// objects once the pool holds as many copies as overlap. With a spread, texts shown together step
+// aside from each other (centre, left, right, further left, further right) instead of piling up.
 #include <memory>
 
 #include "engine/scene/Component.h"
@@ -20,6 +21,8 @@ public:
     engine::Ref<engine::GameObject> pickupTextTemplate;
     // Copies made up front; the pool grows past it when more overlap.
     int poolSize = 4;
+    // Horizontal distance between texts shown at the same time, canvas units (0: all at one place).
+    float spread = 0;
 
     void CollectPickups(EventParam& param);
     engine::Routine CreateTextFeedBack();

@@ -104,6 +104,8 @@ void WorldProgress::DrawNodes() {
         WorldLevelNode* node = copy->getComponent<WorldLevelNode>();
         engine::Image* icon = node ? node->innerIcon.get() : nullptr;
         if (icon) icon->sprite = defaultIcon;
+        // The number a player knows the level by: the group's first level plus the node's place.
+        if (engine::Text* number = node ? node->txtNumber.get() : nullptr) number->text = std::to_string(c - c % size + i + 1);
         engine::Animator* animator = copy->childCount() ? copy->child(0)->getComponent<engine::Animator>() : nullptr;
         const NodeLook look = LookOf(i, c, size);
         if (look.finished && icon) {

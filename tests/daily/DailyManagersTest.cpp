@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/CoreWorld.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/JsonRead.h"
+#include "engine/platform/Random.h"
 #include "game/core/GameConstants.h"
 #include "game/daily/DailyGiftManager.h"
 #include "game/daily/DailySpinManager.h"
@@ -269,4 +271,30 @@ TEST(DailyGiftManager, AGiftOfAnotherKindPaysNothingButStillUsesUpTheDay) {
     EXPECT_EQ(w.gift->PickGift(), nullptr);
     EXPECT_TRUE(log.has("[DailyGiftManager] No gifts are set; nothing to give"));
     EXPECT_TRUE(w.gift->CheckTimestamp());
+}
+
+// Each gift of the list is as likely as any other, whatever the run's seed: over many seeded runs
+// the picks of five gifts stay within a chi-square bound of equal shares (4 degrees of freedom,
+// 0.1 %; the seeds are fixed, so a pass stays a pass).
+TEST(DailyGiftManager, EveryGiftOfTheListIsEquallyLikely) {
+    TempDataDir data;
+    writeFile(data.file("save.json"), saveWith(R"("20261223")", R"("20261222")"));
+    ClockAt clock("2026-12-23T10:00:00Z");
+    DailyWorld w(data.path);
+    w.gift->giftInfos = {{"a", 1, nullptr}, {"b", 2, nullptr}, {"c", 3, nullptr}, {"d", 4, nullptr}, {"e", 5, nullptr}};
+    const int n = 1500;  // each pick saves the document
+    std::map<std::string, int> counts;
+    for (int i = 0; i < n; ++i) {
+        engine::Random::seed(static_cast<uint64_t>(i) * 7919 + 3);
+        const game::DailyGiftManager::GiftInfo* gift = w.gift->PickGift();
+        ASSERT_NE(gift, nullptr);
+        ++counts[gift->giftId];
+    }
+    double x = 0;
+    for (const char* id : {"a", "b", "c", "d", "e"}) {
+        const double expected = n / 5.0;
+        x += (counts[id] - expected) * (counts[id] - expected) / expected;
+    }
+    EXPECT_LT(x, 18.47) << "a " << counts["a"] << ", b " << counts["b"] << ", c " << counts["c"] << ", d " << counts["d"] << ", e "
+                        << counts["e"];
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/UiDump.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
+#include "game/economy/PurchaseCelebration.h"
 #include "game/economy/ShopController.h"
 #include "game/core/GameManager.h"
 #include "game/economy/ShopManager.h"
@@ -261,6 +262,100 @@ TEST(Reachable, EveryScreenAndPopupOpensByTapsAndClosesByTheBackKeyAndByItsClose
     // Nothing was bought with the coins missing; the store opened instead.
     EXPECT_NE(readFile(data.file("save.json")).find(R"("num_coins":0)"), std::string::npos);
     EXPECT_TRUE(game::ShopManager::Instance()->unlockedShopItems.empty());
+}
+
+// The shop's check mark stays on the item the category wears while the player looks at another.
+TEST(ShopLook, TheCheckStaysOnTheWornItemWhileAnotherIsSelected) {
+    TempDataDir data;
+    std::ofstream(data.file("save.json")) << R"({"game_manager":{"last_level_completed":0,"num_coins":0,"num_levels_till_next_ad":3,"user_rated":false}})";
+    answerFirstStart(data.path);
+    Home h;
+    h.frames(90);
+    ASSERT_TRUE(h.atHome());
+    h.tap(kEntries + "BtnShop");
+    h.frames(40);
+    ASSERT_TRUE(h.shopShown());
+    const std::string tile = "Shop/Panel/Pages/Page0/Grid/TileTemplate";
+    auto checksOn = [&](int n) {
+        const Json t = h.find(tile + "#" + std::to_string(n));
+        int inside = 0, all = 0;
+        for (const Json& e : h.dump()) {
+            if (e["path"] != tile + "/Check") continue;
+            ++all;
+            const float cx = e["rect"][0].get<float>() + e["rect"][2].get<float>() / 2, cy = e["rect"][1].get<float>() + e["rect"][3].get<float>() / 2;
+            const float x = t["rect"][0].get<float>(), y = t["rect"][1].get<float>();
+            if (cx >= x && cx <= x + t["rect"][2].get<float>() && cy >= y && cy <= y + t["rect"][3].get<float>()) ++inside;
+        }
+        return std::make_pair(inside, all);
+    };
+    EXPECT_EQ(checksOn(0), std::make_pair(1, 1)) << "the free first fabric is worn";
+    h.tap(tile + "#1");
+    h.frames(10);
+    ASSERT_TRUE(h.tappable("Shop/Panel/Header/BtnBuy")) << "the second fabric is not owned";
+    EXPECT_EQ(checksOn(0), std::make_pair(1, 1)) << "the worn fabric keeps its check";
+}
+
+// A purchase (a shop item, a theme) is celebrated once, when it is paid; looking and asking are not.
+TEST(Celebration, BuyingAnItemOrUnlockingAThemeCelebratesIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;  // taps that look but do not pay
+        std::string pay;
+        int coinsAfter;
+    } cases[] = {
+        {"a fabric", {kEntries + "BtnShop", "Shop/Panel/Pages/Page0/Grid/TileTemplate#1"}, "Shop/Panel/Header/BtnBuy", 260},
+        {"the Ocean theme", {kEntries + "BtnThemes", "Menus/Screens/themes/Viewport/List/Row/Locked/BtnUnlock"},
+         "Popups/unlock_theme/Box/BtnUnlock", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDir data;
+        std::ofstream(data.file("save.json")) << R"({"game_manager":{"last_level_completed":0,"num_coins":300,"num_levels_till_next_ad":3,"user_rated":false}})";
+        answerFirstStart(data.path);
+        Home h;
+        h.frames(90);
+        ASSERT_TRUE(h.atHome());
+        auto* celebration = h.world.findObjectOfType<game::PurchaseCelebration>(true);
+        ASSERT_NE(celebration, nullptr);
+        for (const std::string& path : c.before) {
+            h.tap(path);
+            h.frames(40);
+        }
+        EXPECT_EQ(celebration->plays(), 0);
+        h.tap(c.pay);
+        h.frames(5);
+        EXPECT_EQ(celebration->plays(), 1);
+        EXPECT_TRUE(h.find("Celebrations/Celebration/Spark0").is_object()) << "the sparks show";
+        h.frames(60);
+        EXPECT_FALSE(h.find("Celebrations/Celebration").is_object()) << "and are gone after it";
+        EXPECT_NE(readFile(data.file("save.json")).find("\"num_coins\":" + std::to_string(c.coinsAfter)), std::string::npos);
+    }
+}
+
+// The store sells nothing; leaving it offers extra coins, which without a video says so and can
+// be closed at once: no moment without a way back.
+TEST(Store, LeavingTheStoreLeadsToAnOfferThatCanBeClosedAtOnce) {
+    TempDataDir data;
+    std::ofstream(data.file("save.json")) << R"({"game_manager":{"last_level_completed":0,"num_coins":0,"num_levels_till_next_ad":3,"user_rated":false}})";
+    answerFirstStart(data.path);
+    Home h;
+    h.frames(90);
+    ASSERT_TRUE(h.atHome());
+    for (const char* path : {"Menus/Screens/main/Entries/BtnShop", "Shop/Panel/TabRow/Tab1", "Shop/Panel/Pages/Page1/Grid/TileTemplate#1",
+                             "Shop/Panel/Header/BtnBuy"}) {
+        h.tap(path);
+        h.frames(40);
+    }
+    ASSERT_EQ(h.openPopup(), "store");
+    h.tap("Popups/store/Box/BtnClose");
+    h.frames(20);  // a third of a second
+    ASSERT_EQ(h.openPopup(), "extra_coins");
+    EXPECT_TRUE(h.find("Popups/extra_coins/Box/TxtNoVideo").is_object()) << "it says there is no video to watch";
+    ASSERT_TRUE(h.tappable("Popups/extra_coins/Box/BtnClose")) << "the way back is there at once";
+    h.tap("Popups/extra_coins/Box/BtnClose");
+    h.frames(40);
+    EXPECT_EQ(h.openPopup(), "");
+    EXPECT_TRUE(h.shopShown()) << "back in the shop the store was opened from";
 }
 
 // A first start asks about ads consent over the home screen, alone: the steering tutorial waits

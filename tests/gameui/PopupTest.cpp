@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/core/EventManager.h"
+#include "game/ui/animation/UIAnimation.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupCloseButton.h"
 #include "game/ui/popups/PopupManager.h"
@@ -142,6 +143,28 @@ TEST(Popup, ClosingWhileOpeningKeepsTheBoxScaleAndTheNextOpeningStartsFromZero) 
     EXPECT_EQ(w.b->state, Popup::State::Hidden);
     w.manager->Show("b");
     EXPECT_EQ(w.scaleOf(w.b), 0);
+}
+
+// An animation the content keeps on the popup for later (a pulse played by a button) is not
+// running while the popup opens, so closing mid-opening leaves it in place.
+TEST(Popup, ClosingWhileOpeningRemovesOnlyTheRunningAnimations) {
+    PopupWorld w;
+    auto* pulse = w.b->gameObject()->addComponent<game::UIAnimation>();
+    pulse->id = "pulse";
+    pulse->type = game::UIAnimation::Type::PositionX;
+    auto* boxPulse = w.b->animContainer->gameObject()->addComponent<game::UIAnimation>();
+    boxPulse->id = "pulse";
+    boxPulse->type = game::UIAnimation::Type::RotationZ;
+    w.manager->Show("b");
+    w.frames(2);
+    w.manager->CloseActivePopup();
+    w.frames(1);
+    EXPECT_EQ(game::UIAnimation::GetAnimationsById(*w.b->gameObject(), "pulse").size(), 1u);
+    EXPECT_EQ(game::UIAnimation::GetAnimationsById(*w.b->animContainer->gameObject(), "pulse").size(), 1u);
+    EXPECT_EQ(game::UIAnimation::GetAnimation(*w.b->animContainer->gameObject(), game::UIAnimation::Type::ScaleY), nullptr)
+        << "the running opening scale stops";
+    w.frames(6);
+    EXPECT_EQ(w.b->state, Popup::State::Hidden);
 }
 
 TEST(Popup, UnknownIdsAndMissingPiecesAreLoggedAndChangeNothing) {

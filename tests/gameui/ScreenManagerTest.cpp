@@ -13,6 +13,7 @@
 #include "game/ui/screens/ScreenBackButton.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "support/LogCapture.h"
+#include "support/ReadyAds.h"
 #include "support/TestWorld.h"
 
 using game::Screen;
@@ -234,6 +235,28 @@ TEST(ScreenManager, ScreensFitTheSafeArea) {
         EXPECT_EQ(rt.offsetMin().x, 0);
         EXPECT_EQ(rt.offsetMax().x, 0);
     }
+}
+
+// A screen shown while the ad service is still starting listens for its initialised notice until
+// it is hidden or the notice comes; once the service is up, showing a screen subscribes nothing.
+TEST(ScreenManager, ShownScreensListenForTheAdsInitialisedNoticeUntilHiddenOrNotified) {
+    ScreenWorld w;
+    ReadyAds ads(w.t);  // made, not yet started: not initialised
+    ASSERT_FALSE(ads.manager->IsInitialized());
+    const size_t before = ads.manager->OnInitialized.size();
+    w.manager->Show("shop");
+    EXPECT_TRUE(w.shop->ListensForAdsInitialized());
+    EXPECT_EQ(ads.manager->OnInitialized.size(), before + 1);
+    w.manager->Back();
+    EXPECT_FALSE(w.shop->ListensForAdsInitialized()) << "hiding unsubscribes";
+    EXPECT_TRUE(w.home->ListensForAdsInitialized());
+    EXPECT_EQ(ads.manager->OnInitialized.size(), before + 1);
+    ads.manager->isAdsInitialized = true;
+    ads.manager->OnInitialized.invoke();
+    EXPECT_FALSE(w.home->ListensForAdsInitialized()) << "the notice ends the listening";
+    EXPECT_EQ(ads.manager->OnInitialized.size(), before);
+    w.manager->Show("themes");
+    EXPECT_FALSE(w.themes->ListensForAdsInitialized());
 }
 
 TEST(MainScreen, ATapRaisesTappedAndLetsTouchesThroughUntilTheNextLevel) {

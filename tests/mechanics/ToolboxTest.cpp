@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -197,10 +198,56 @@ TEST(ToolboxBombs, ADroppedBombReportsTheThreeObjectsInsideItsRadiusOnly) {
     run.frames(1);
     EXPECT_EQ(run.world.findObjectOfType<game::Bomb>(), nullptr) << "the bomb is gone after its frame";
 
-    // The button keeps its bomb: a second drop explodes the same way.
+    // The button keeps its bomb: a second drop explodes again. The crates the first blast pushed
+    // out of its radius are not reported; the barrel right under it still is.
     run.tap("HUD/BtnBomb");
     run.seconds(2);
-    EXPECT_EQ(run.of("BOMB_EXPLODED").size(), 6u);
+    const auto again = run.of("BOMB_EXPLODED_NEARBY");
+    std::set<std::string> reportedAgain;
+    for (size_t i = 3; i < again.size(); ++i) reportedAgain.insert(objectName(again[i]->param));
+    EXPECT_TRUE(reportedAgain.count("Barrel")) << "the second blast was not reported";
+}
+
+// The blast pushes the crates on moving bodies inside its radius away along the ground, the nearer
+// the harder; the one on the radius and the one beyond it stay where they are.
+TEST(ToolboxBombs, TheBlastPushesTheCratesInsideItsRadiusAwayFromIt) {
+    ToolboxRun run;
+    run.listen(game::Bomb::BOMB_EXPLODED);
+    const char* crates[] = {"CrateA", "CrateB", "CrateEdge", "CrateFar"};
+    std::map<std::string, Vec3> before;
+    for (const char* c : crates) before[c] = run.find(std::string("BombField/") + c).transform().position();
+    run.tap("HUD/BtnBomb");
+    for (int f = 0; f < 120 && run.of("BOMB_EXPLODED").empty(); ++f) run.frames(1);
+    ASSERT_FALSE(run.of("BOMB_EXPLODED").empty());
+    const Vec3 centre = run.world.find("Explosion")->transform().position();
+    run.seconds(1.5);
+    for (const char* c : crates) {
+        const Vec3 at = run.find(std::string("BombField/") + c).transform().position();
+        const float was = glm::distance(before[c], centre), now = glm::distance(at, centre);
+        EXPECT_FLOAT_EQ(at.y, before[c].y) << c << " stays on the ground";
+        if (was < 3) {
+            EXPECT_GT(now, was + 0.5f) << c << " was not pushed away";
+            EXPECT_LT(now, 6.0f) << c << " flew off";
+        } else {
+            EXPECT_EQ(at, before[c]) << c << " lies outside the blast";
+        }
+    }
+    // Pushed, they come to rest.
+    const Vec3 rest = run.find("BombField/CrateA").transform().position();
+    run.seconds(1);
+    EXPECT_EQ(run.find("BombField/CrateA").transform().position(), rest);
+}
+
+// The toolbox starts without warnings (it has no save store, and needs none), and Escape is the
+// back key: with nothing open there it quits, as on the home screen.
+TEST(ToolboxStart, NoWarningsAndEscapeQuits) {
+    LogCapture log;
+    ToolboxRun run;
+    run.frames(5);
+    for (const auto& [level, line] : log.lines) EXPECT_NE(level, engine::LogLevel::Warning) << line;
+    EXPECT_FALSE(run.world.quitRequested());
+    run.pressKey(engine::Key::Escape);
+    EXPECT_TRUE(run.world.quitRequested());
 }
 
 // ---------------------------------------------------------------- fire

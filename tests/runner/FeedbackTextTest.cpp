@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,27 @@ TEST(PickupTextUI, EveryPickUpShowsAPooledTextForHalfASecond) {
     w.frames(1);
     EXPECT_EQ(texts->shownCount(), 1);
     EXPECT_EQ(root->childCount(), copies) << "a later pick-up reuses a copy";
+}
+
+// Quick pick-ups with a spread: the texts shown together stand side by side, none on another.
+TEST(PickupTextUI, TextsShownTogetherStepAsideByTheSpread) {
+    FeedbackWorld w;
+    engine::GameObject* root = w.load(R"({"objects": [{"name": "Pickups", "components": [{"type": "RectTransform"}, {"type": "PickupTextUI", "spread": 120}],
+        "children": [{"name": "Text", "position": [0, 40, 0], "components": [{"type": "RectTransform"}, {"type": "Text", "text": "+1"}]}]}]})");
+    for (int i = 0; i < 3; ++i) {
+        w.raise(game::GameConstants::GameEvents::COLLECTIBLE_PICKUP);
+        w.frames(3);
+    }
+    std::vector<float> xs;
+    for (int i = 1; i < root->childCount(); ++i)
+        if (root->child(i)->activeSelf()) xs.push_back(root->child(i)->transform().localPosition().x);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{-120, 0, 120}));
+    w.frames(40);  // all gone: the next one is at the centre again
+    w.raise(game::GameConstants::GameEvents::COLLECTIBLE_PICKUP);
+    w.frames(1);
+    for (int i = 1; i < root->childCount(); ++i)
+        if (root->child(i)->activeSelf()) EXPECT_EQ(root->child(i)->transform().localPosition(), root->child(0)->transform().localPosition());
 }
 
 TEST(ActionFeedbackText, ShowsTheEventsStringUnderItsParent) {

@@ -336,9 +336,11 @@ TEST(RecordedPlay, AWindowedSessionPlaysAgainHeadlessToTheSameFiles) {
         game.key("Escape");
         ASSERT_EQ(game.waitExit(kStateSeconds), 0) << logTail(game);
     }
-    // The recording names its seed and start time and ends with the frame the session ended on.
+    // The recording names the seed the session took (none was given) and its start time, and ends
+    // with the frame the session ended on.
     const std::string script = readText(recording);
-    ASSERT_EQ(script.rfind("{\"seed\":1,\"utc\":\"", 0), 0u) << script.substr(0, 200);
+    ASSERT_EQ(script.rfind("{\"seed\":", 0), 0u) << script.substr(0, 200);
+    EXPECT_NE(script.find(",\"utc\":\""), std::string::npos) << script.substr(0, 200);
     EXPECT_NE(script.find("\"pointer\":\"down\""), std::string::npos);
     EXPECT_NE(script.find("\"key\":\"escape\""), std::string::npos);
     EXPECT_NE(script.find("\"end\":true"), std::string::npos);

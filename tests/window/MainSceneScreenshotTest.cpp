@@ -165,7 +165,7 @@ TEST(MainSceneScreenshot, HeadlessFrameIsTheSameWhetherTheFramesBeforeItWereDraw
     auto shot = [&](const std::string& name, bool everyFrame) {
         const std::string png = (dir.path / (name + ".png")).string();
         std::vector<std::string> args{"--scene", "MainScene", "--headless", "--input", script.string(), "--frames", "125",
-                                      "--screenshot", png, "--screenshot-frame", "120",
+                                      "--screenshot", png, "--screenshot-frame", "120", "--seed", "1",
                                       "--data-dir", (dir.path / name).string(), "--content", App::contentDir()};
         if (everyFrame) args.push_back("--stats");
         AppRun run = runApp(args, {}, 300);

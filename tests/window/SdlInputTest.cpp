@@ -97,6 +97,30 @@ TEST(SdlInput, InALandscapeWindowTheScreenIsTheGamesColumn) {
                  {{Kind::Down, {0, 0}}, {Kind::Move, {203, 360}}, {Kind::Up, {405, 720}}});
 }
 
+// A drag that starts in a dark bar beside the column is the same drag started on the column's edge:
+// it moves by the same pixels, whether it stays in the bar, crosses into the column or ends there.
+TEST(SdlInput, ADragStartedBesideTheColumnMovesLikeOneStartedOnItsEdge) {
+    Fixture f;
+    f.sdl.setSizes({1280, 720}, {1280, 720}, f.input, {437, 0}, {405, 720});
+    struct Case {
+        const char* what;
+        int downX, moveX, upX;
+        float wantDown, wantMove, wantUp;
+    } cases[] = {
+        {"left bar, staying in it", 100, 150, 200, 0, 50, 100},
+        {"left bar, into the column", 300, 500, 700, 0, 200, 400},
+        {"right bar, leftwards", 1200, 1150, 1000, 404, 354, 204},
+        {"in the column: as it is", 500, 520, 540, 63, 83, 103},
+    };
+    for (const Case& c : cases) {
+        std::vector<PointerEvent> got = f.feed({mouseButton(true, c.downX, 360), mouseMotion(c.moveX, 360), mouseButton(false, c.upX, 360)});
+        SCOPED_TRACE(c.what);
+        expectEvents(got, {{Kind::Down, {c.wantDown, 360}}, {Kind::Move, {c.wantMove, 360}}, {Kind::Up, {c.wantUp, 360}}});
+    }
+    // The shift ends with its drag: the next press in the column is where it is.
+    expectEvents(f.feed({mouseButton(true, 600, 100)}), {{Kind::Down, {163, 620}}});
+}
+
 TEST(SdlInput, OnlyTheLeftButtonIsThePointer) {
     Fixture f;
     expectEvents(f.feed({mouseButton(true, 10, 10, SDL_BUTTON_RIGHT), mouseButton(false, 10, 10, SDL_BUTTON_RIGHT)}), {});

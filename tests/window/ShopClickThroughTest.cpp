@@ -54,7 +54,7 @@ struct Session {
         std::ofstream(dir / "input.jsonl") << script;
         std::vector<std::string> args{"--scene", "MainScene", "--headless", "--frames", std::to_string(frame + 20), "--data-dir", (dir / "data").string(),
                                       "--content", engine::App::contentDir(), "--input", (dir / "input.jsonl").string(),
-                                      "--dump-ui", (dir / "ui.jsonl").string()};
+                                      "--dump-ui", (dir / "ui.jsonl").string(), "--seed", "1"};  // each run repeats the last
         args.insert(args.end(), extra.begin(), extra.end());
         AppRun r = runApp(args, {}, 240);
         ASSERT_FALSE(r.timedOut) << r.output;

@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/platform/App.h"
 #include "window/AppRunner.h"
@@ -72,5 +76,41 @@ TEST(WindowRun, ClosingTheAppQuitsAndSaves) {
     EXPECT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(fs::exists(dir / "save.json")) << run.output;
+    fs::remove_all(dir);
+}
+
+// Without --seed every start takes a seed of its own, and --record writes the one it took, so the
+// recording still plays the session again. The console stays free of the sound library's own lines.
+std::string readLog(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(WindowRun, AStartWithoutASeedRecordsASeedOfItsOwnEveryTime) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    std::string why;
+    std::string display = displayOrSkipReason(why);
+    if (display.empty()) GTEST_SKIP() << "no display: " << why;
+    fs::path dir = fs::temp_directory_path() / ("fd_window_seed" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> seeds;
+    for (int i = 0; i < 2; ++i) {
+        const fs::path recording = dir / ("r" + std::to_string(i) + ".jsonl");
+        AppRun run = runApp({"--window", "270x480", "--record", recording.string(), "--screenshot", (dir / "shot.png").string(),
+                             "--screenshot-frame", "3", "--data-dir", (dir / ("data" + std::to_string(i))).string(), "--content",
+                             engine::App::contentDir()},
+                            {"DISPLAY=" + display}, 120);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("ALSA lib "), std::string::npos) << "the sound library's own lines reached the console\n" << run.output;
+        EXPECT_NE(readLog(dir / ("data" + std::to_string(i)) / "fabricdash.log").find("[ALSA]"), std::string::npos)
+            << "they belong in the log file";
+        std::ifstream in(recording);
+        std::string first;
+        std::getline(in, first);
+        ASSERT_EQ(first.rfind("{\"seed\":", 0), 0u) << first;
+        seeds.push_back(first.substr(8, first.find(',') - 8));
+    }
+    EXPECT_NE(seeds[0], seeds[1]) << "two starts took the same seed " << seeds[0];
     fs::remove_all(dir);
 }

@@ -69,6 +69,7 @@ struct RowWorld {
         engine::GameObject* anim = core.t.make("Anim", templ);
         anim->addComponent<engine::Animator>()->setController("WorldNode");
         node->innerIcon = core.t.make("Icon", anim)->addComponent<engine::Image>();
+        node->txtNumber = core.t.make("Number", anim)->addComponent<engine::Text>();
         templ->setActive(false);
 
         row = core.t.make("WorldRow", canvas);
@@ -130,6 +131,8 @@ TEST(WorldProgress, TheRowShowsFinishedNextAndBossNodesForLevelsOneFiveAndSix) {
             }
             const char* expectedState = look == "n" ? "Next" : look == "b" ? "Boss" : "Idle";
             EXPECT_EQ(RowWorld::state(nodes[i]), expectedState) << at;
+            // Each node shows the number of its level: 1 to 5 in the first group, 6 to 10 in the second.
+            EXPECT_EQ(nodes[i]->getComponent<game::WorldLevelNode>()->txtNumber->text, std::to_string(c.levelIndex / 5 * 5 + static_cast<int>(i) + 1)) << at;
         }
         // The grid has placed the nodes side by side.
         EXPECT_LT(engine::RectTransform::of(*nodes[0]).anchoredPosition().x, engine::RectTransform::of(*nodes[1]).anchoredPosition().x);

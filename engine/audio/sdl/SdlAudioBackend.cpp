@@ -4,8 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
+#include "engine/platform/Log.h"
 #include "engine/platform/SharedLibrary.h"
 
 namespace engine {
@@ -48,6 +51,31 @@ const Mixer* mixer(std::string& error) {
     return loaded;
 }
 
+// ALSA, which SDL opens for the device, writes its own complaints (no card, no configuration for a
+// sound server) straight to stderr. They go to our log file instead, as information: the audio
+// system says itself, once, when there is no sound.
+extern "C" void alsaToLog(const char* file, int line, const char* function, int, const char* fmt, ...) {
+    char message[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(message, sizeof message, fmt, args);
+    va_end(args);
+    Log::info(std::string("[ALSA] ") + (function ? function : "") + " (" + (file ? file : "") + ":" + std::to_string(line) +
+              "): " + message);
+}
+
+void quietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static SharedLibrary alsa;  // stays loaded, so SDL's own opening finds this handler set
+    std::string unused;
+    int (*setHandler)(ErrorHandler) = nullptr;
+    if (alsa.open({"libasound.so.2"}, unused) && alsa.find(setHandler, "snd_lib_error_set_handler", unused))
+        setHandler(&alsaToLog);
+}
+
 // Set once a backend exists: the library is loaded.
 const Mixer& mix() {
     std::string unused;
@@ -58,6 +86,7 @@ const Mixer& mix() {
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
     if (!mixer(error)) return nullptr;
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -147,15 +147,25 @@ void GlUiRenderer::drawText(const UiDrawItem& item) {
     // Layout ran in pixels of the raster size; map each glyph back into the rectangle.
     const float unitsPerPixel = placed.unitsPerPixel;
     auto screen = [&](Vec2 local) { return toScreen(item, Vec3(item.localToWorld * Vec4(local.x, local.y, 0, 1))); };
-    for (const PlacedGlyph& pg : block.glyphs) {
-        if (pg.color.a <= 0.0f) continue;
-        Vec2 p0 = r.min() + pg.box.min() * unitsPerPixel;
-        Vec2 p1 = r.min() + pg.box.max() * unitsPerPixel;
-        const Vec2 corners[4] = {screen(p0), screen({p1.x, p0.y}), screen(p1), screen({p0.x, p1.y})};
-        const Glyph& g = *pg.glyph;
-        const Vec2 uvs[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
-        batch_.quad(corners, uvs, pg.color, nullptr, true);
+    auto glyphs = [&](Vec2 shift, const Color* rim) {
+        for (const PlacedGlyph& pg : block.glyphs) {
+            if (pg.color.a <= 0.0f) continue;
+            Vec2 p0 = r.min() + pg.box.min() * unitsPerPixel + shift;
+            Vec2 p1 = r.min() + pg.box.max() * unitsPerPixel + shift;
+            const Vec2 corners[4] = {screen(p0), screen({p1.x, p0.y}), screen(p1), screen({p0.x, p1.y})};
+            const Glyph& g = *pg.glyph;
+            const Vec2 uvs[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
+            batch_.quad(corners, uvs, rim ? rim->withAlpha(rim->a * pg.color.a) : pg.color, nullptr, true);
+        }
+    };
+    // The outline: the glyphs in its colour shifted eight ways around, under the text itself.
+    const auto* text = dynamic_cast<const Text*>(item.graphic);
+    if (text && text->outlineWidth > 0 && text->outlineColor.a > 0) {
+        const float w = text->outlineWidth, d = w * 0.7071f;
+        const Vec2 ways[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        for (const Vec2& way : ways) glyphs(way, &text->outlineColor);
     }
+    glyphs(Vec2(0, 0), nullptr);
     ++items_;
 }
 

@@ -22,6 +22,19 @@ void Popup::visit(engine::Fields& f) {
     f.enumeration("state", state, {"Shown", "Hidden", "Showing", "Hidding"});
 }
 
+namespace {
+
+void removeRunningAnimations(engine::GameObject& element) {
+    for (UIAnimation* a : element.getComponents<UIAnimation>()) {
+        if (!a->IsPlaying()) continue;
+        a->isDestroyed = true;
+        a->isPlaying = false;
+        engine::destroy(a);
+    }
+}
+
+}  // namespace
+
 void Popup::Initialize() {
     gameObject()->setActive(false);
     CG()->alpha = 0;
@@ -66,9 +79,10 @@ bool Popup::Show(std::optional<PopupData> inData, PopupClosed closed) {
 void Popup::Hide(bool cancelled, std::optional<PopupData> outData) {
     if (state == State::Hidden || state == State::Hidding) return;
     if (state == State::Showing) {
-        // The opening stops where it is; the inner box keeps its scale for the fade-out.
-        UIAnimation::DestroyAllAnimations(*gameObject());
-        if (animContainer) UIAnimation::DestroyAllAnimations(*animContainer->gameObject());
+        // The opening stops where it is; the inner box keeps its scale for the fade-out. Only the
+        // running animations go: one the content keeps on the popup for later stays.
+        removeRunningAnimations(*gameObject());
+        if (animContainer) removeRunningAnimations(*animContainer->gameObject());
     }
     state = State::Hidding;
     UIAnimation* fade = UIAnimation::Alpha(*gameObject(), 1, 0, animDuration);

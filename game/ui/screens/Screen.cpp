@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/services/MobileAdsManager.h"
 
 namespace game {
 
@@ -31,9 +32,39 @@ void Screen::OnDisable() {
     registeredProvider_ = false;
 }
 
-void Screen::Show(bool back, bool immediate) { Transition(showTransition, back, immediate, true); }
+void Screen::OnDestroy() {
+    stopListeningForAdsInitialized();
+    AdjustPanelForSafeArea::OnDestroy();
+}
 
-void Screen::Hide(bool back, bool immediate) { Transition(hideTransition, back, immediate, false); }
+void Screen::Show(bool back, bool immediate) {
+    Transition(showTransition, back, immediate, true);
+    listenForAdsInitialized();
+}
+
+void Screen::Hide(bool back, bool immediate) {
+    Transition(hideTransition, back, immediate, false);
+    stopListeningForAdsInitialized();
+}
+
+void Screen::listenForAdsInitialized() {
+    MobileAdsManager* ads = MobileAdsManager::InstanceIfExists();
+    if (!ads || ads->IsInitialized() || adsInitializedListener_) return;
+    adsListenedTo_ = ads;
+    engine::Ref<Screen> self(this);
+    adsInitializedListener_ = ads->OnInitialized.add([self] {
+        if (Screen* s = self.get()) s->OnAdsInitialized();
+    });
+}
+
+void Screen::stopListeningForAdsInitialized() {
+    if (MobileAdsManager* ads = adsListenedTo_.get(); ads && adsInitializedListener_) ads->OnInitialized.remove(adsInitializedListener_);
+    adsInitializedListener_ = 0;
+    adsListenedTo_ = nullptr;
+}
+
+// This build shows no banner, so the notice changes nothing on the screen itself.
+void Screen::OnAdsInitialized() { stopListeningForAdsInitialized(); }
 
 void Screen::SetVisibility(bool visible) {
     engine::CanvasGroup* cg = CG();

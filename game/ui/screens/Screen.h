@@ -30,8 +30,13 @@ public:
     // Visible in the sense of SetVisibility (group opacity above 0 and interactive).
     bool IsVisible();
 
+    // While shown before the ad service has initialised, the screen listens for its initialised
+    // notice (a banner would change the screen's room); the notice itself only ends the listening.
+    bool ListensForAdsInitialized() const { return adsInitializedListener_ != 0; }
+
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void visit(engine::Fields& f) override;
     std::optional<std::string> getParameterValue(const std::string& name) override { return GetParameterValue(name); }
 
@@ -41,7 +46,12 @@ protected:
 private:
     void Fade(TransitionInfo& info, float duration, bool show);
     void Swipe(TransitionInfo& info, float duration, bool back, bool show);
+    void listenForAdsInitialized();
+    void stopListeningForAdsInitialized();
+    void OnAdsInitialized();
     bool registeredProvider_ = false;
+    engine::Ref<MobileAdsManager> adsListenedTo_;
+    int adsInitializedListener_ = 0;
 };
 
 }  // namespace game
