@@ -7,6 +7,8 @@
 #include "engine/content/Fields.h"
 #include "engine/platform/App.h"
 #include "engine/services/Localization.h"
+#include "engine/services/Localize.h"
+#include "engine/services/LocalizeParams.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/time/World.h"
@@ -38,6 +40,8 @@ void LevelCompleteHandler::visit(engine::Fields& f) {
     f("btnNextLevel", btnNextLevel);
     f("btnUpdate", btnUpdate);
     f("btnRemoveAds", btnRemoveAds);
+    f("btnRetry", btnRetry);
+    f("pairOffset", pairOffset);
     f("appPackageId", appPackageId);
 }
 
@@ -49,6 +53,20 @@ void LevelCompleteHandler::Start() {
     if (engine::Button* b = btnRemoveAds.get()) b->onClick.addListener([self] {
         if (LevelCompleteHandler* h = self.get()) h->onRemoveAdsClicked();
     });
+    if (engine::Button* b = btnRetry.get()) b->onClick.addListener([] {
+        if (GameController* c = engine::World::current().findObjectOfType<GameController>(true)) c->onRetryClicked();
+    });
+}
+
+void LevelCompleteHandler::placeNext(bool besideRetry) {
+    engine::Button* next = nextButton();
+    if (!next) return;
+    engine::RectTransform& r = engine::RectTransform::of(*next->gameObject());
+    if (!nextHomeKnown_) {
+        nextHome_ = r.anchoredPosition();
+        nextHomeKnown_ = true;
+    }
+    r.setAnchoredPosition(besideRetry ? nextHome_ + engine::Vec2(pairOffset, 0) : nextHome_);
 }
 
 engine::Button* LevelCompleteHandler::nextButton() const {
@@ -77,6 +95,8 @@ void LevelCompleteHandler::Hide() {
     engine::Tween::killAll(gameObject());
     setGroup(0, false);
     show(nextButton(), false);
+    show(btnRetry.get(), false);
+    placeNext(false);
 }
 
 engine::Routine LevelCompleteHandler::AnimateIn() {
@@ -111,7 +131,9 @@ engine::Routine LevelCompleteHandler::AnimateLevelComplete(int numCompleted, int
         if (engine::Slider* bar = rewardProgressSlider.get()) bar->setValue(from + (to - from) * share);
     } while (timer < progressBarAnimDuration);
 
+    placeNext(softFail_ && btnRetry);
     show(nextButton(), true);
+    show(btnRetry.get(), softFail_);
     show(btnUpdate.get(), false);
     show(btnRemoveAds.get(), false);
     const GameManager* manager = GameManager::InstanceIfExists();
@@ -133,12 +155,24 @@ std::string withValue(const std::string& term, const std::string& name, int valu
 }
 }  // namespace
 
-void LevelCompleteHandler::ShowResult(int judges, bool softFail, int coins) {
+void LevelCompleteHandler::ShowResult(const LevelVerdict& verdict, int coins) {
+    softFail_ = verdict.softFail;
     if (engine::Text* t = resultText.get()) {
-        t->setText(engine::Localization::getTranslation(softFail ? "result_soft_fail" : "result_success"));
-        t->color = softFail ? engine::Color(1.0f, 0.62f, 0.35f, 1) : engine::Color(1.0f, 0.85f, 0.25f, 1);
+        // Through the text's own localised term when it has one, so a language change follows.
+        const std::string term = !verdict.softFail      ? "result_success"
+                                 : verdict.missing == 1 ? "result_judge_missing_one"
+                                                        : "result_judges_missing";
+        engine::GameObject* g = t->gameObject();
+        if (auto* params = g->getComponent<engine::LocalizeParams>())
+            params->setParameterValue("MISSING", std::to_string(verdict.missing), false);
+        if (auto* localize = g->getComponent<engine::Localize>()) {
+            localize->setTerm(term);
+        } else {
+            t->setText(withValue(term, "MISSING", verdict.missing));
+        }
+        t->color = verdict.softFail ? engine::Color(1.0f, 0.62f, 0.35f, 1) : engine::Color(1.0f, 0.85f, 0.25f, 1);
     }
-    if (engine::Text* t = judgesText.get()) t->setText(withValue("result_judges", "JUDGES", judges));
+    if (engine::Text* t = judgesText.get()) t->setText(withValue("result_judges", "JUDGES", verdict.judges));
     if (engine::Text* t = coinsText.get()) t->setText(withValue("result_coins", "COINS", coins));
 }
 
