@@ -63,6 +63,7 @@ LevelCompleteHandler* EndGameCanvas::handler() const {
 
 void EndGameCanvas::onLevelStarted(EventParam&) {
     stopRoutine(pendingReveal_);
+    giftOwed_ = 0;  // paid already; a level begun before the bar filled just does not show it
     if (LevelCompleteHandler* h = handler()) h->Hide();
     // A level started while the gift is still on screen (not by a player's tap: the card covers
     // NEXT) collects it; a new level never runs under it.
@@ -85,36 +86,45 @@ void EndGameCanvas::onLevelCompleted(EventParam&) {
     const int group = std::max(1, levelsPerGroup);
     const int level = controller ? std::max(0, controller->currentLevel) : 0;
     stopRoutine(pendingReveal_);
-    pendingReveal_ = startRoutine(revealLevelComplete(kRevealSeconds, level % group + 1, level));
+    // The group's last level, completed in order (not a replay from the level list): its gift is
+    // paid now, with the completion, and shown once the bar has filled. Whether this completion
+    // moves the progress on is asked of the controller when it has recorded it already, else
+    // answered the way GameManager.LevelCompleted will.
+    giftOwed_ = 0;
+    if (GameManager* manager = GameManager::InstanceIfExists(); manager && controller && level % group + 1 == group) {
+        const bool recorded = manager->LastCompletedLevel >= level;
+        const bool movesOn = recorded ? controller->completionMovedOn() && manager->LastCompletedLevel == level
+                                      : level == manager->LastCompletedLevel + 1;
+        if (movesOn && groupGiftCoins > 0) {
+            giftOwed_ = groupGiftCoins;
+            // Saved at once (AddCoins writes the document); the counter follows when the coins fly.
+            manager->AddCoins(giftOwed_, false, "level_gift");
+            Logger::Log(kTag, "Group gift: " + std::to_string(giftOwed_) + " coins");
+        }
+    }
+    pendingReveal_ = startRoutine(revealLevelComplete(kRevealSeconds, level % group + 1));
 }
 
-engine::Routine EndGameCanvas::revealLevelComplete(float seconds, int numCompleted, int level) {
+engine::Routine EndGameCanvas::revealLevelComplete(float seconds, int numCompleted) {
     co_await engine::WaitForSeconds(seconds);
     if (engine::RectTransform* p = panel.get()) p->gameObject()->setActive(true);
     LevelCompleteHandler* h = handler();
     if (!h || !h->gameObject()->activeInHierarchy()) co_return;
-    const int total = std::max(1, levelsPerGroup);
-    co_await engine::WaitFor(h->startRoutine(h->AnimateLevelComplete(numCompleted, total)));
-    // The bar is full: the group's gift, once, when the level moved the progress on (a replay of
-    // an earlier level from the level list gives none).
-    const GameManager* manager = GameManager::InstanceIfExists();
-    if (numCompleted == total && manager && manager->LastCompletedLevel == level) GiveGroupGift();
+    co_await engine::WaitFor(h->startRoutine(h->AnimateLevelComplete(numCompleted, std::max(1, levelsPerGroup))));
+    if (giftOwed_ > 0) ShowGroupGift();
 }
 
-void EndGameCanvas::GiveGroupGift() {
-    GameManager* manager = GameManager::InstanceIfExists();
+void EndGameCanvas::ShowGroupGift() {
     PopupManager* popups = PopupManager::InstanceIfExists();
-    if (!manager || !popups || groupGiftCoins <= 0) return;
+    if (!popups || giftOwed_ <= 0) return;
+    const int amount = giftOwed_;
+    giftOwed_ = 0;
     // The level's own coins were paid at the completion and fly up with NEXT; the gift flies first,
     // so the counter counts from what it shows now.
     GameController* controller = engine::World::current().findObjectOfType<GameController>(true);
     engine::GameObject* played = controller ? controller->currentLevelScreen.get() : nullptr;
     const LevelScreen* screen = played ? played->getComponent<LevelScreen>() : nullptr;
     const int levelCoins = screen && screen->coinsPaid ? std::max(0, screen->coinsEarned) : 0;
-    const int amount = groupGiftCoins;
-    // Saved at once (AddCoins writes the document); the counter follows when the coins fly.
-    manager->AddCoins(amount, false, "level_gift");
-    Logger::Log(kTag, "Group gift: " + std::to_string(amount) + " coins");
     AwardModel gift("coin", amount);
     gift.title = engine::Localization::getTranslation("level_gift_title");
     giftShown_ = true;

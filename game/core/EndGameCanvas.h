@@ -3,8 +3,9 @@
 // its own wait. The panel's level-complete part (LevelCompleteHandler) is hidden at every level
 // start and at every completion, and after a completion the reveal plays it with the player's
 // place in the current group of levels, so its bar ("NEXT GIFT") fills by one step per level.
-// When the bar of a group fills (its last level completed, in order), the award popup opens with
-// the group's gift of coins, saved at once; they fly into the counter when the popup closes.
+// The group's last level, completed in order, pays the group's gift of coins with the completion
+// (saved at once); when the bar has filled the award popup shows it, and the coins fly into the
+// counter when it closes.
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/RectTransform.h"
@@ -30,17 +31,18 @@ public:
 
     void onLevelStarted(EventParam& param);
     void onLevelCompleted(EventParam& param);
-    void GiveGroupGift();
+    void ShowGroupGift();
 
     void visit(engine::Fields& f) override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    engine::Routine revealLevelComplete(float seconds, int numCompleted, int level);
+    engine::Routine revealLevelComplete(float seconds, int numCompleted);
     LevelCompleteHandler* handler() const;
     engine::RoutineHandle pendingReveal_;
     bool giftShown_ = false;  // the group gift's award popup is open
+    int giftOwed_ = 0;        // paid with the completion, shown when the bar has filled
 };
 
 }  // namespace game

@@ -191,7 +191,7 @@ void GameController::onLevelCompleted(EventParam&) {
     show(tutorialContainer.get(), false);
     if (TutorialManager* tutorials = TutorialManager::InstanceIfExists()) tutorials->gameplayCompleted = true;
     GameManager* manager = GameManager::Instance();
-    if (manager) manager->LevelCompleted(currentLevel);
+    completionMovedOn_ = manager && manager->LevelCompleted(currentLevel);
     if (SoundManager* sound = SoundManager::InstanceIfExists()) sound->Play("level_completed");
     if (engine::Button* next = btnNextLevel.get()) show(next->gameObject(), true);
 

@@ -70,6 +70,8 @@ public:
     bool OnBackKey();
     // The level that ended last came to a soft fail (fewer judges dressed than a success needs).
     bool levelSoftFailed() const { return levelEnd_ == LevelEnd::SoftFail; }
+    // The last completion moved the progress on (it was the next level in order, not a replay).
+    bool completionMovedOn() const { return completionMovedOn_; }
     void OnSwitchingScreens(const std::string& fromScreen, const std::string& toScreen);
 
     void visit(engine::Fields& f) override;
@@ -85,6 +87,7 @@ private:
     enum class LevelEnd { None, Success, SoftFail, Failed };
     LevelEnd levelEnd_ = LevelEnd::None;
     bool backWentOn_ = false;  // the back key already went on from this level's end
+    bool completionMovedOn_ = false;
     void buildLevel(int levelIndex);
     static std::string levelName(int levelIndex);
     static void show(engine::GameObject* g, bool on);
