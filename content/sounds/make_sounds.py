@@ -93,6 +93,18 @@ def explosion():
     return out
 
 
+def knock_off():
+    # A dull thud and a short falling buzz: pieces knocked off the stack.
+    rnd = random.Random(11)
+    count = int(0.3 * RATE)
+    thud, low = [], 0.0
+    for i in range(count):
+        t = i / RATE
+        low += (rnd.uniform(-1, 1) - low) * 0.15
+        thud.append(low * 2.5 * math.exp(-t * 18))
+    return mix(thud, tone(note(55), 0.25, 0.35, shape="square", glide=-0.4, release=0.1))
+
+
 def ogg(name, samples):
     src = write(name + "_source", samples)
     out = os.path.join(HERE, name + ".ogg")
@@ -116,6 +128,7 @@ def main():
     write("coin", mix(tone(note(88), 0.06, 0.4, release=0.02), at(0.05, tone(note(93), 0.08, 0.4, release=0.05))))
     write("explosion", explosion())
     write("button-click", tone(note(81), 0.04, 0.5, attack=0.001, release=0.02))
+    write("knock_off", knock_off())
     if shutil.which("oggenc"):
         ogg("test_tone", tone(440, 0.5, 0.5))
 

@@ -46,6 +46,8 @@ public:
         static constexpr const char* PLAYER_STUCK = "PLAYER_STUCK";
         static constexpr const char* BOX_CLICKED = "BOX_CLICKED";
         static constexpr const char* REACHED_FINISH = "REACHED_FINISH";
+        // An obstacle knocked a piece off the stack; paramObj is the piece.
+        static constexpr const char* COLLECTIBLE_KNOCKED_OFF = "COLLECTIBLE_KNOCKED_OFF";
     };
 
     struct MENU_EVENTS {

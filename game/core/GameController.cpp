@@ -15,11 +15,14 @@
 #include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelScreen.h"
+#include "game/core/LevelVerdict.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/InputManager.h"
+#include "game/runner/RootController.h"
 #include "game/services/Logger.h"
 #include "game/services/SoundManager.h"
 #include "game/services/Utils.h"
+#include "game/ui/popups/PopupManager.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "game/ui/tutorial/TutorialManager.h"
 #include "game/ui/text/LocalizedText.h"
@@ -58,6 +61,7 @@ void GameController::visit(engine::Fields& f) {
     f("levelSuccessFeedback", levelSuccessFeedback);
     f("levelFailFeedback", levelFailFeedback);
     f("levelSuccessTextFeedback", levelSuccessTextFeedback);
+    f("levelSoftFailFeedback", levelSoftFailFeedback);
     f("gameplayFeedback", gameplayFeedback);
     f("btnTutorialTap", btnTutorialTap);
     f("congratTextsArray", congratTextsArray);
@@ -121,6 +125,8 @@ void GameController::buildLevel(int levelIndex) {
     if (!(manager && manager->videoMode)) show(topContainer.get(), true);
     engine::AnalyticsSdk::design(levelIndex == 0 ? "FirstAppLaunch" : "AppLaunch");
     currentLevel = levelIndex;
+    levelEnd_ = LevelEnd::None;
+    backWentOn_ = false;
 
     if (engine::GameObject* container = levelContainer.get()) {
         for (int i = 0; i < container->childCount(); ++i) engine::destroy(container->child(i));
@@ -155,7 +161,8 @@ void GameController::buildLevel(int levelIndex) {
 void GameController::clearScreen(std::function<void()> callback) {
     if (engine::Button* b = btnNextLevel.get()) show(b->gameObject(), false);
     if (engine::Button* b = btnRetry.get()) show(b->gameObject(), false);
-    for (engine::GameObject* panel : {levelSuccessFeedback.get(), levelSuccessTextFeedback.get(), levelFailFeedback.get()})
+    for (engine::GameObject* panel :
+         {levelSuccessFeedback.get(), levelSuccessTextFeedback.get(), levelSoftFailFeedback.get(), levelFailFeedback.get()})
         if (Feedback* f = feedbackOn(panel)) f->Hide({});
     for (auto& effect : successEffectArray)
         if (EffectPlayer* e = effect.get()) e->Stop();
@@ -182,13 +189,16 @@ bool GameController::isLevelCompleted() const {
 void GameController::onLevelStarted(EventParam&) {}
 
 void GameController::onLevelCompleted(EventParam&) {
+    // Read before anything else reacts: the coins, the banners and the panel all follow it.
+    const bool softFail = LevelVerdict::of(currentLevelScreen.get()).softFail;
+    levelEnd_ = softFail ? LevelEnd::SoftFail : LevelEnd::Success;
     engine::PublisherSdk::levelCompleted(currentLevel + 1);
     engine::AnalyticsSdk::progression(engine::ProgressionStatus::Complete, levelName(currentLevel));
     engine::Haptics::play(engine::HapticType::Success);
     show(tutorialContainer.get(), false);
     if (TutorialManager* tutorials = TutorialManager::InstanceIfExists()) tutorials->gameplayCompleted = true;
     GameManager* manager = GameManager::Instance();
-    if (manager) manager->LevelCompleted(currentLevel);
+    completionMovedOn_ = manager && manager->LevelCompleted(currentLevel);
     if (SoundManager* sound = SoundManager::InstanceIfExists()) sound->Play("level_completed");
     if (engine::Button* next = btnNextLevel.get()) show(next->gameObject(), true);
 
@@ -197,7 +207,7 @@ void GameController::onLevelCompleted(EventParam&) {
         successEffectArray = conffettiEffectArray;
     }
     engine::Ref<GameController> self(this);
-    PlaySuccessEffects([self] {
+    auto highlightNext = [self] {
         GameController* c = self.get();
         if (!c) return;
         c->ExecuteAfterTime(1.0f, [self] {
@@ -205,7 +215,17 @@ void GameController::onLevelCompleted(EventParam&) {
             if (!c2) return;
             if (engine::Button* next = c2->btnNextLevel.get()) c2->highlightObject(*next->gameObject());
         });
-    });
+    };
+    // Praise and the success effects are a success's alone.
+    if (softFail) PlaySoftFailBanners(highlightNext);
+    else PlaySuccessEffects(highlightNext);
+}
+
+void GameController::PlaySoftFailBanners(std::function<void()> completionHandler) {
+    if (engine::Text* label = txtLevel.get()) show(label->gameObject(), false);
+    if (Feedback* banner = feedbackOn(levelSuccessFeedback.get())) banner->Show();
+    if (Feedback* banner = feedbackOn(levelSoftFailFeedback.get())) banner->Show();
+    ExecuteAfterTime(0.2f, std::move(completionHandler));
 }
 
 std::string GameController::PraiseTerm(const std::string& word) {
@@ -232,6 +252,7 @@ void GameController::PlaySuccessEffects(std::function<void()> completionHandler)
 }
 
 void GameController::onLevelFailed(EventParam&) {
+    levelEnd_ = LevelEnd::Failed;
     engine::PublisherSdk::levelFailed(currentLevel + 1);
     engine::AnalyticsSdk::progression(engine::ProgressionStatus::Fail, levelName(currentLevel));
     GameManager* manager = GameManager::Instance();
@@ -272,6 +293,28 @@ void GameController::onRetryClicked() {
         if (!adShown) manager->StartLevel(currentLevel);
     }
     engine::AnalyticsSdk::progression(engine::ProgressionStatus::Start, levelName(currentLevel));
+}
+
+bool GameController::OnBackKey() {
+    engine::GameObject* level = currentLevelScreen.get();
+    if (!level) return false;
+    if (levelEnd_ != LevelEnd::None) {
+        // Once: the next level is being built, and a second press must not build it twice.
+        if (backWentOn_) return true;
+        backWentOn_ = true;
+        engine::Button* go = levelEnd_ == LevelEnd::Failed ? btnRetry.get() : btnNextLevel.get();
+        // As a tap on the button: its other listeners (the coins flying up) run too.
+        if (go) go->onClick.invoke();
+        else if (levelEnd_ == LevelEnd::Failed) onRetryClicked();
+        else onNextClicked();
+        return true;
+    }
+    const RootController* runner = level->getComponentInChildren<RootController>();
+    if (!runner || !runner->gameStarted) return false;
+    PopupManager* popups = PopupManager::Instance();
+    if (!popups) return false;
+    popups->Show("pause");
+    return true;
 }
 
 // ---------------------------------------------------------------- menus, hint, screens

@@ -34,11 +34,13 @@ public:
     engine::Ref<engine::GameObject> levelSuccessFeedback;
     engine::Ref<engine::GameObject> levelFailFeedback;
     engine::Ref<engine::GameObject> levelSuccessTextFeedback;
+    // The banner of a soft fail, in place of the praise word of a success.
+    engine::Ref<engine::GameObject> levelSoftFailFeedback;
     engine::Ref<engine::GameObject> gameplayFeedback;
     engine::Ref<engine::Button> btnTutorialTap;
     std::vector<std::string> congratTextsArray = {"Amazing",   "Extraordinary", "Marvelous",
                                                   "Fabulous",  "Fantastic",     "Awesome",
-                                                  "Wonderful", "Spectacular",   "Unbelieavable"};
+                                                  "Wonderful", "Spectacular",   "Unbelievable"};
     // The localisation term of a praise word: "praise_" + the word in lower case.
     static std::string PraiseTerm(const std::string& word);
     // Level templates in play order (each root carries the level's LevelScreen).
@@ -52,6 +54,8 @@ public:
     void clearScreen(std::function<void()> callback);
     bool isLevelCompleted() const;
     void PlaySuccessEffects(std::function<void()> completionHandler);
+    // A soft fail's end: the completed banner and the soft-fail banner, no praise, no effects.
+    void PlaySoftFailBanners(std::function<void()> completionHandler);
     void highlightObject(engine::GameObject& object);
     void showActionMenu();
     void hideActionMenu();
@@ -62,6 +66,14 @@ public:
     void onActionMenuClicked(EventParam& param);
     void onNextClicked();
     void onRetryClicked();
+    // The back key over the level: during a run it opens the pause popup; once the level has
+    // completed it goes on as NEXT does (a failed level: as RETRY). False when no run is under way
+    // (the home screen before play), so the screens decide.
+    bool OnBackKey();
+    // The level that ended last came to a soft fail (fewer judges dressed than a success needs).
+    bool levelSoftFailed() const { return levelEnd_ == LevelEnd::SoftFail; }
+    // The last completion moved the progress on (it was the next level in order, not a replay).
+    bool completionMovedOn() const { return completionMovedOn_; }
     void OnSwitchingScreens(const std::string& fromScreen, const std::string& toScreen);
 
     void visit(engine::Fields& f) override;
@@ -74,6 +86,10 @@ public:
     engine::Routine CancelFeedback();
 
 private:
+    enum class LevelEnd { None, Success, SoftFail, Failed };
+    LevelEnd levelEnd_ = LevelEnd::None;
+    bool backWentOn_ = false;  // the back key already went on from this level's end
+    bool completionMovedOn_ = false;
     void buildLevel(int levelIndex);
     static std::string levelName(int levelIndex);
     static void show(engine::GameObject* g, bool on);

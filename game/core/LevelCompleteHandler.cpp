@@ -7,6 +7,8 @@
 #include "engine/content/Fields.h"
 #include "engine/platform/App.h"
 #include "engine/services/Localization.h"
+#include "engine/services/Localize.h"
+#include "engine/services/LocalizeParams.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/time/World.h"
@@ -39,6 +41,8 @@ void LevelCompleteHandler::visit(engine::Fields& f) {
     f("btnNextLevel", btnNextLevel);
     f("btnUpdate", btnUpdate);
     f("btnRemoveAds", btnRemoveAds);
+    f("btnRetry", btnRetry);
+    f("pairOffset", pairOffset);
     f("appPackageId", appPackageId);
 }
 
@@ -50,6 +54,20 @@ void LevelCompleteHandler::Start() {
     if (engine::Button* b = btnRemoveAds.get()) b->onClick.addListener([self] {
         if (LevelCompleteHandler* h = self.get()) h->onRemoveAdsClicked();
     });
+    if (engine::Button* b = btnRetry.get()) b->onClick.addListener([] {
+        if (GameController* c = engine::World::current().findObjectOfType<GameController>(true)) c->onRetryClicked();
+    });
+}
+
+void LevelCompleteHandler::placeNext(bool besideRetry) {
+    engine::Button* next = nextButton();
+    if (!next) return;
+    engine::RectTransform& r = engine::RectTransform::of(*next->gameObject());
+    if (!nextHomeKnown_) {
+        nextHome_ = r.anchoredPosition();
+        nextHomeKnown_ = true;
+    }
+    r.setAnchoredPosition(besideRetry ? nextHome_ + engine::Vec2(pairOffset, 0) : nextHome_);
 }
 
 engine::Button* LevelCompleteHandler::nextButton() const {
@@ -78,6 +96,8 @@ void LevelCompleteHandler::Hide() {
     engine::Tween::killAll(gameObject());
     setGroup(0, false);
     show(nextButton(), false);
+    show(btnRetry.get(), false);
+    placeNext(false);
 }
 
 engine::Routine LevelCompleteHandler::AnimateIn() {
@@ -112,7 +132,9 @@ engine::Routine LevelCompleteHandler::AnimateLevelComplete(int numCompleted, int
         if (engine::Slider* bar = rewardProgressSlider.get()) bar->setValue(from + (to - from) * share);
     } while (timer < progressBarAnimDuration);
 
+    placeNext(softFail_ && btnRetry);
     show(nextButton(), true);
+    show(btnRetry.get(), softFail_);
     show(btnUpdate.get(), false);
     show(btnRemoveAds.get(), false);
     const GameManager* manager = GameManager::InstanceIfExists();
@@ -125,12 +147,16 @@ engine::Routine LevelCompleteHandler::AnimateLevelComplete(int numCompleted, int
     show(btnRemoveAds.get(), showRemoveAds);
 }
 
-void LevelCompleteHandler::ShowResult(int judges, bool softFail, int coins) {
+void LevelCompleteHandler::ShowResult(const LevelVerdict& verdict, int coins) {
+    softFail_ = verdict.softFail;
     if (engine::Text* t = resultText.get()) {
-        LocalizedText::Show(t, softFail ? "result_soft_fail" : "result_success");
-        t->color = softFail ? engine::Color(1.0f, 0.62f, 0.35f, 1) : engine::Color(1.0f, 0.85f, 0.25f, 1);
+        const std::string term = !verdict.softFail      ? "result_success"
+                                 : verdict.missing == 1 ? "result_judge_missing_one"
+                                                        : "result_judges_missing";
+        LocalizedText::Show(t, term, {{"MISSING", std::to_string(verdict.missing)}});
+        t->color = verdict.softFail ? engine::Color(1.0f, 0.62f, 0.35f, 1) : engine::Color(1.0f, 0.85f, 0.25f, 1);
     }
-    LocalizedText::Show(judgesText.get(), "result_judges", {{"JUDGES", std::to_string(judges)}});
+    LocalizedText::Show(judgesText.get(), "result_judges", {{"JUDGES", std::to_string(verdict.judges)}});
     LocalizedText::Show(coinsText.get(), "result_coins", {{"COINS", std::to_string(coins)}});
 }
 

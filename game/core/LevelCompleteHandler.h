@@ -1,7 +1,8 @@
 #pragma once
-// The level-complete panel: shows what the level came to (success or soft fail, the judges dressed
-// out of the twelve needed, the coins earned), fades in, fills the reward bar from
-// (n - 1) / total to n / total, then offers the next-level button and, by the game's state, the update button (the app's store page)
+// The level-complete panel: shows what the level came to (a success, or how many more judges a
+// soft fail needed; the judges dressed out of the twelve needed; the coins paid), fades in, fills
+// the reward bar from (n - 1) / total to n / total, then offers the next-level button (after a soft
+// fail with RETRY beside it) and, by the game's state, the update button (the app's store page)
 // or the remove-ads button (the store popup).
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelVerdict.h"
 
 namespace game {
 
@@ -34,6 +36,10 @@ public:
     engine::Ref<engine::Button> btnNextLevel;
     engine::Ref<engine::Button> btnUpdate;
     engine::Ref<engine::Button> btnRemoveAds;
+    // Shown beside NEXT after a soft fail: plays the level again. NEXT moves right by
+    // `pairOffset` reference px to make room; RETRY is placed at the left in content.
+    engine::Ref<engine::Button> btnRetry;
+    float pairOffset = 265;
     // The app's package id in the store link "market://details?id=<id>".
     std::string appPackageId = "com.fabricdash.game";
 
@@ -41,8 +47,8 @@ public:
     engine::Routine AnimateIn();
     engine::Routine AnimateLevelComplete(int numCompleted, int total);
     void ShowLevelComplete(int completedLevelNumber, bool nextLevelCompleted) {}
-    // Fills the result texts in the current language.
-    void ShowResult(int judges, bool softFail, int coins);
+    // Fills the result texts in the current language: the verdict and the coins paid.
+    void ShowResult(const LevelVerdict& verdict, int coins);
     void onUpdateButtonClicked();
     void onRemoveAdsClicked();
     // Which of the update and remove-ads buttons the end of the reveal shows.
@@ -54,6 +60,10 @@ public:
 
 private:
     void setGroup(float alpha, bool live);
+    void placeNext(bool besideRetry);
+    bool softFail_ = false;
+    bool nextHomeKnown_ = false;
+    engine::Vec2 nextHome_{0, 0};
     engine::Button* nextButton() const;
     static void show(engine::Button* b, bool on);
 };

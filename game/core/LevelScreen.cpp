@@ -9,6 +9,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelVerdict.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/MainCamera.h"
 
@@ -156,6 +157,8 @@ void LevelScreen::OnCollectibleEarned(EventParam& param) {
 
 void LevelScreen::PayEarnedCoins() {
     if (coinsPaid) return;
+    // A success is worth more than a soft fail: only a success pays the level's coins.
+    if (LevelVerdict::of(gameObject()).softFail) return;
     coinsPaid = true;
     if (coinsEarned <= 0) return;
     // Saved and reported by the manager; the counter counts up when the coins fly to it.

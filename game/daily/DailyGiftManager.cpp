@@ -31,7 +31,7 @@ void DailyGiftManager::Awake() {
 void DailyGiftManager::Start() {
     if (!isRegisteredInstance()) return;
     if (CheckTimestamp() || Debug_ShowPopup())
-        if (PopupManager* popups = PopupManager::Instance()) popups->Show("daily_gift");
+        if (PopupManager* popups = PopupManager::Instance()) popups->ShowInTurn("daily_gift");
 }
 
 bool DailyGiftManager::LoadSave() {

@@ -32,7 +32,7 @@ void DailySpinManager::Start() {
     if (!isRegisteredInstance()) return;
     if (hasSpin())
         ExecuteAfterTime(0.3f, [] {
-            if (PopupManager* popups = PopupManager::Instance()) popups->Show("dailySpin");
+            if (PopupManager* popups = PopupManager::Instance()) popups->ShowInTurn("dailySpin");
         });
 }
 

@@ -244,6 +244,9 @@ engine::Routine CollectibleBehaviour::obstacleEffect() {
         if (engine::GameObject* shadow = self->child(i)->find("Shadow")) shadow->setActive(false);
     }
     const engine::Vec3 at = transform().position();
+    EventParam knocked;
+    knocked.paramObj = self;
+    EventManager::TriggerEvent(GameConstants::LEVEL_EVENTS::COLLECTIBLE_KNOCKED_OFF, knocked);
     destroyedPos = engine::Vec3(static_cast<float>(engine::Random::range(-6, 6)), at.y + 20,
                                 at.z + static_cast<float>(engine::Random::range(5, 10)));
     playAnimation(clothAnimator.get(), "DestroyCollectedAnimation");

@@ -91,6 +91,8 @@ void MobileAdsManager::Start() {
     const MobileAdsSettings& settings = MobileAdsSettings::Instance();
     if (consentStatus_ == ConsentType::Unknown && settings.consentSetting == ConsentSetting::RequireOnlyInEEA) {
         Logger::Log(LogTag, "User consent is unknown and the consent setting is \"require only in EEA\", checking is user is in EEA now...");
+        // The question may be needed: it keeps its place before the popups that come up after it.
+        if (PopupManager* popups = PopupManager::InstanceIfExists(); popups && showConsentPopup) popups->Reserve(consentPopupId);
         startRoutine(checkUserLocation());
     } else {
         InitializeAds();
@@ -175,11 +177,12 @@ void MobileAdsManager::InitializeAds() {
     if (RequireUserConsent()) {
         if (consentStatus_ == ConsentType::Unknown) {
             Logger::Log(LogTag, "Consent is required and has not been given, ads will not be initialized or requested");
-            if (PopupManager* popups = PopupManager::InstanceIfExists(); popups && showConsentPopup) popups->Show(consentPopupId);
+            if (PopupManager* popups = PopupManager::InstanceIfExists(); popups && showConsentPopup) popups->ShowInTurn(consentPopupId);
             return;
         }
         Logger::Log(LogTag, std::string("Consent type is set to: ") + consentTypeName(consentStatus_));
     }
+    if (PopupManager* popups = PopupManager::InstanceIfExists()) popups->Release(consentPopupId);
     CreateAdNetworkHandlers();
     isAdsInitialized = true;
     OnInitialized.invoke();
@@ -196,6 +199,8 @@ void MobileAdsManager::SetConsentStatus(int consentStatus) {
 void MobileAdsManager::SetConsentStatus(ConsentType consentStatus) {
     Logger::Log(LogTag, std::string("Setting consent status to: ") + consentTypeName(consentStatus));
     consentStatus_ = consentStatus;
+    // The player's answer is kept at once: a game killed right after it does not ask again.
+    if (SaveManager* store = SaveManager::InstanceIfExists()) store->Save();
     if (isAdsInitialized) {
         for (auto& [id, handler] : networkHandlers) handler->SetConsentStatus(consentStatus_);
     } else {

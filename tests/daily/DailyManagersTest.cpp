@@ -126,17 +126,19 @@ TEST(DailySpinManager, AFirstStartStampsTodaySoTheFirstSpinComesTheNextUtcDay) {
         DailyWorld w(data.path);
         EXPECT_TRUE(w.spin->hasSpin());
         w.core.frames(1);
-        // The gift opens at the managers' first frame, the wheel 0.3 s later.
+        // The gift opens at the managers' first frame; the wheel, due 0.3 s later, waits its turn
+        // until the gift has closed.
         w.collect();
         ASSERT_EQ(w.shown.size(), 1u);
         EXPECT_EQ(w.shown[0].first, "daily_gift");
-        w.core.frames(16);
+        w.core.frames(60);
         w.collect();
-        EXPECT_EQ(w.shown.size(), 1u);
-        w.core.frames(2);
+        ASSERT_EQ(w.shown.size(), 1u);
+        EXPECT_EQ(w.shown[0].first, "daily_gift");
+        game::PopupManager::Instance()->CloseActivePopup();
         w.collect();
-        ASSERT_EQ(w.shown.size(), 2u);
-        EXPECT_EQ(w.shown[1].first, "dailySpin");
+        ASSERT_EQ(w.shown.size(), 1u);
+        EXPECT_EQ(w.shown[0].first, "dailySpin");
     }
 }
 
@@ -223,6 +225,7 @@ TEST(DailyManagers, ADamagedStampCountsAsDueIsNamedOnceInTheLogAndIsRepairedByTh
                 << c.stored;
             w.core.seconds(0.5);
             EXPECT_TRUE(w.opened("daily_gift")) << c.stored;
+            game::PopupManager::Instance()->CloseActivePopup();  // the wheel's turn comes after the gift
             EXPECT_TRUE(w.opened("dailySpin")) << c.stored;
             w.spin->PickAward(game::AwardModel("coin", 10));
             ASSERT_NE(w.gift->PickGift(), nullptr);

@@ -95,21 +95,19 @@ TEST(DailyPopups, NeitherOpensOnTheDayOfTheLastAward) {
     EXPECT_TRUE(run.open().empty());
 }
 
-TEST(DailyPopups, BothOpenGiftFirstAndTheBackKeyClosesThemOneAfterTheOtherLosingNothing) {
+TEST(DailyPopups, BothOpenOneAfterTheOtherGiftFirstAndTheBackKeyClosesEachLosingNothing) {
     DailyRun run("2026-12-24T09:00:00Z", R"("20261223")", R"("20261223")");
     run.frames(1);
     EXPECT_EQ(run.open(), std::vector<std::string>{"daily_gift"});
-    run.frames(17);
+    run.frames(40);  // the wheel is due 0.3 s after the first frame, and waits for the gift
     EXPECT_EQ(run.open(), (std::vector<std::string>{"daily_gift"}));
-    run.frames(2);  // 0.3 s after the first frame
-    EXPECT_EQ(run.open(), (std::vector<std::string>{"daily_gift", "dailySpin"}));
-    run.seconds(0.5);
 
     run.back();
-    EXPECT_EQ(run.closed, std::vector<std::string>{"dailySpin"});
+    EXPECT_EQ(run.closed, std::vector<std::string>{"daily_gift"});
+    EXPECT_EQ(run.open(), (std::vector<std::string>{"dailySpin"})) << "the wheel opens once the gift has closed";
     run.seconds(0.5);
     run.back();
-    EXPECT_EQ(run.closed, (std::vector<std::string>{"dailySpin", "daily_gift"}));
+    EXPECT_EQ(run.closed, (std::vector<std::string>{"daily_gift", "dailySpin"}));
     run.seconds(0.5);
     // Closed untaken: both stay due, nothing was paid.
     EXPECT_TRUE(run.open().empty());

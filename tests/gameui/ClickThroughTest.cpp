@@ -125,9 +125,8 @@ TEST(ClickThrough, TwoPopupsTheBackKeyClosesTheNewerAndTheCloseButtonTheOlder) {
 TEST(ClickThrough, TheWheelsAwardOpensAboveTheWheelAndTheBackKeyClosesItFirst) {
     TempDataDir data;
     std::filesystem::create_directories(data.path);
-    // A spin and a gift last taken long ago: both are due, the wheel opens over the gift.
-    std::ofstream(std::filesystem::path(data.path) / "save.json")
-        << R"({"daily_spin_manager":{"timestamp":"20200101"},"daily_gift_manager":{"timestamp":"20200101"}})";
+    // A spin last taken long ago: the wheel opens at the start.
+    std::ofstream(std::filesystem::path(data.path) / "save.json") << R"({"daily_spin_manager":{"timestamp":"20200101"}})";
     answerFirstStart(data.path);
     Player p;
     p.frames(30);

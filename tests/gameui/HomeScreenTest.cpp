@@ -22,10 +22,13 @@
 #include "game/core/GameConstants.h"
 #include "game/economy/PurchaseCelebration.h"
 #include "game/economy/ShopController.h"
+#include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/economy/ShopManager.h"
+#include "game/runner/RootController.h"
 #include "game/mechanics/ActionMenuItem.h"
 #include "game/services/DispatcherHelper.h"
+#include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/screens/MainScreen.h"
 #include "game/ui/screens/ScreenManager.h"
@@ -388,21 +391,48 @@ TEST(Reachable, FirstStartAsksForConsentAloneAndTheTutorialWaitsForPlay) {
     EXPECT_NE(readFile(data.file("save.json")).find(R"("consent_status":1)"), std::string::npos);
 }
 
-// The consent card does not hold the level back: a tap beside it starts play. The tutorial does not
-// open over the open question; it comes with the first drag after the answer.
-TEST(Reachable, NoTutorialOverTheConsentCardItComesWithTheFirstDragAfterTheAnswer) {
+// The consent card is modal: a drag under it starts no run and a tap on a home entry opens nothing;
+// the answer is in save.json at once; the tutorial comes with the first drag after it.
+TEST(Reachable, NoRunStartsUnderTheConsentCardAndAfterYesTheTutorialShows) {
     TempDataDir data;
     Home h;
     h.frames(60);
     ASSERT_EQ(h.openPopup(), "consent");
-    h.tap("Menus/Screens/main/TapArea", 0.5f, 0.2f);
+    // The card's dim layer covers the whole screen, above the home screen's controls.
+    Json blocker = h.find("Popups/consent/Blocker");
+    ASSERT_TRUE(blocker.is_object());
+    EXPECT_TRUE(blocker["raycast"].get<bool>());
+    EXPECT_EQ(blocker["rect"], Json::parse("[0,0,1080,1920]"));
+    game::GameController* controller = h.world.findObjectOfType<game::GameController>();
+    auto runner = [&] { return controller->currentLevelScreen->getComponentInChildren<game::RootController>(); };
+    ASSERT_NE(runner(), nullptr);
+    const float headX = runner()->rootObject->transform().position().x;
+    // A player's drag across the level under the card, then a tap where the LEVELS entry shows.
+    const engine::Vec2 at{540, 500};
+    h.world.input.queuePointer(engine::PointerEvent::Kind::Down, at);
+    h.frames(1);
+    for (int i = 1; i <= 20; ++i) {
+        h.world.input.queuePointer(engine::PointerEvent::Kind::Move, {at.x + i * 8.0f, at.y});
+        h.frames(1);
+    }
+    h.world.input.queuePointer(engine::PointerEvent::Kind::Up, {at.x + 160.0f, at.y});
     h.frames(30);
-    EXPECT_EQ(h.openPopup(), "consent") << "the tutorial does not open over the question";
+    const engine::Vec2 levels = uidump::at(h.find(kEntries + "BtnLevels"));
+    h.world.input.queuePointer(engine::PointerEvent::Kind::Down, levels);
+    h.frames(1);
+    h.world.input.queuePointer(engine::PointerEvent::Kind::Up, levels);
+    h.frames(30);
+    EXPECT_FALSE(runner()->gameStarted) << "no run begins under the question";
+    EXPECT_EQ(runner()->rootObject->transform().position().x, headX);
     EXPECT_EQ(h.popups().activePopups.size(), 1u);
+    EXPECT_EQ(h.openPopup(), "consent") << "nothing opens over or under the question";
+    EXPECT_TRUE(h.levelStarts.size() == 1u);
+
     h.tap("Popups/consent/Box/BtnYes");
+    EXPECT_NE(readFile(data.file("save.json")).find(R"("consent_status":1)"), std::string::npos) << "the answer is saved at once";
+    EXPECT_EQ(readFile(data.file("save.json")).find(R"("gameplayCompleted":true)"), std::string::npos);
     h.frames(40);
     EXPECT_EQ(h.openPopup(), "");
-    const engine::Vec2 at{540, 500};
     h.world.input.queuePointer(engine::PointerEvent::Kind::Down, at);
     h.frames(1);
     for (int i = 1; i <= 6; ++i) {
@@ -410,32 +440,48 @@ TEST(Reachable, NoTutorialOverTheConsentCardItComesWithTheFirstDragAfterTheAnswe
         h.frames(1);
     }
     h.frames(30);
+    EXPECT_TRUE(runner()->gameStarted);
     EXPECT_EQ(h.openPopup(), "tutorial");
     h.world.input.queuePointer(engine::PointerEvent::Kind::Up, {at.x + 30.0f, at.y});
     h.frames(1);
 }
 
-// On the first start of a new day the daily gift opens, then the wheel; the gift closes by
-// taking a box (coins saved) and the wheel by its close button; the home screen is back.
-TEST(Reachable, ADueDailyGiftAndSpinOpenAtStartAndCloseByTheirControls) {
+// On the first start of a new day the due popups come one at a time in the main scene's start-up
+// order: the unanswered consent question, the daily gift (closed by taking a box, coins saved),
+// then the wheel (closed by its close button); never two at once; then the home screen.
+TEST(Reachable, OnANewDayTheDuePopupsOpenOneAfterAnotherConsentGiftThenSpin) {
     TempDataDir data;
     std::ofstream(data.file("save.json")) << R"({"game_manager":{"last_level_completed":0,"num_coins":10,"num_levels_till_next_ad":3,"user_rated":false},)"
-                                             R"("daily_spin_manager":{"timestamp":"20200101"},"daily_gift_manager":{"timestamp":"20200101"}})";
-    answerFirstStart(data.path);
+                                             R"("daily_spin_manager":{"timestamp":"20200101"},"daily_gift_manager":{"timestamp":"20200101"},)"
+                                             R"("tutorial_manager":{"gameplayCompleted":true}})";
     Home h;
-    h.frames(60);
-    ASSERT_EQ(h.popups().activePopups.size(), 2u);
-    EXPECT_EQ(h.openPopup(), "dailySpin") << "the wheel opens 0.3 s after the gift, over it";
-    h.tap("Popups/dailySpin/Panel/BtnClose");
-    h.frames(40);
+    size_t most = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            h.frames(1);
+            size_t open = 0;
+            for (auto& p : h.popups().activePopups)
+                if (p && p->state != game::Popup::State::Hidding) ++open;
+            most = std::max(most, open);
+        }
+    };
+    frames(60);
+    EXPECT_EQ(h.openPopup(), "consent");
+    h.tap("Popups/consent/Box/BtnNo");
+    frames(40);
     EXPECT_EQ(h.openPopup(), "daily_gift");
     h.tap("Popups/daily_gift/Panel/Boxes/Box1");
-    for (int i = 0; i < 600 && !h.openPopup().empty(); ++i) h.frames(1);
+    for (int i = 0; i < 600 && h.openPopup() == "daily_gift"; ++i) frames(1);
+    frames(40);
+    EXPECT_EQ(h.openPopup(), "dailySpin");
+    h.tap("Popups/dailySpin/Panel/BtnClose");
+    frames(60);
     EXPECT_EQ(h.openPopup(), "");
-    h.frames(60);
     EXPECT_TRUE(h.atHome());
-    EXPECT_EQ(readFile(data.file("save.json")).find(R"("daily_gift_manager":{"timestamp":"20200101"})"), std::string::npos)
-        << "the gift is stamped as taken";
+    EXPECT_EQ(most, 1u) << "the popups never stack";
+    const std::string saved = readFile(data.file("save.json"));
+    EXPECT_NE(saved.find(R"("consent_status":2)"), std::string::npos);
+    EXPECT_EQ(saved.find(R"("daily_gift_manager":{"timestamp":"20200101"})"), std::string::npos) << "the gift is stamped as taken";
 }
 
 // The level's end shows the success effects, drawn: each has its particles and a renderer for them.

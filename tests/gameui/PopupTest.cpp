@@ -197,3 +197,40 @@ TEST(Popup, CloseButtonClosesTheNewestPopup) {
     EXPECT_EQ(w.closed, std::vector<std::string>{"b"});
     EXPECT_EQ(w.manager->ActivePopup(), w.a);
 }
+
+// Popups opened in turn come one at a time in the order asked for; a reserved turn holds the ones
+// behind it until it is filled or given up. A popup opened directly does not wait, but the turns
+// wait for it.
+TEST(PopupTurns, EachOpensOnceThePopupBeforeHasClosedAndAReservedTurnHoldsTheOnesBehindIt) {
+    struct Step {
+        const char* op;  // "turn", "reserve", "release", "close", "show"
+        const char* id;
+        const char* open;  // the newest open popup afterwards ("" none)
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"one after the other", {{"turn", "a", "a"}, {"turn", "b", "a"}, {"close", "", "b"}, {"close", "", ""}}},
+        {"a reserved turn filled", {{"reserve", "a", ""}, {"turn", "b", ""}, {"turn", "a", "a"}, {"close", "", "b"}, {"close", "", ""}}},
+        {"a reserved turn given up", {{"reserve", "a", ""}, {"turn", "b", ""}, {"release", "a", "b"}, {"close", "", ""}}},
+        {"behind a popup opened directly", {{"show", "b", "b"}, {"turn", "a", "b"}, {"close", "", "a"}, {"close", "", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PopupWorld w;
+        for (const Step& s : c.steps) {
+            const std::string op = s.op;
+            if (op == "turn") w.manager->ShowInTurn(s.id);
+            else if (op == "reserve") w.manager->Reserve(s.id);
+            else if (op == "release") w.manager->Release(s.id);
+            else if (op == "show") w.manager->Show(s.id);
+            else w.manager->CloseActivePopup();
+            w.frames(10);  // open and close animations run to their end
+            Popup* open = w.manager->ActivePopup();
+            EXPECT_EQ(open ? w.manager->GetPopupId(*open).value_or("?") : "", s.open) << op << " " << s.id;
+            EXPECT_LE(w.manager->activePopups.size(), 1u) << "never two at once";
+        }
+        EXPECT_FALSE(w.manager->TurnsWaiting());
+    }
+}

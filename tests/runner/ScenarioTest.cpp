@@ -12,6 +12,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
@@ -91,6 +92,7 @@ class EveryLevel : public ::testing::TestWithParam<int> {};
 TEST_P(EveryLevel, FromTheSplashTheBotWinsEveryTemplateWithDressesToSpare) {
     engine::Random::seed(static_cast<uint64_t>(GetParam()));
     DataDir data(-1);
+    answerFirstStart(data.path);  // the consent card takes every touch until it is answered
     game::HeadlessSession session;
     ASSERT_TRUE(session.start("Splash"));
     game::AutoplayBot bot(session);
@@ -125,6 +127,7 @@ TEST(Scenario, WithoutInputTheRunnerNeverMovesAndNoLevelCompletes) {
 
 TEST(Scenario, OneBeginDragWithoutSteeringReachesTheFinishAndCompletes) {
     DataDir data(-1);
+    answerFirstStart(data.path);
     game::HeadlessSession session;
     ASSERT_TRUE(session.loadMainScene());
     Count started(kStarted), completed(kCompleted);
@@ -181,6 +184,12 @@ TEST(Scenario, TheLevelEndPanelShowsTheVerdictTheJudgesDressedAndTheCoinsEarned)
         ASSERT_EQ(reports[0].result, "success") << reports[0].json();
         ASSERT_TRUE(untilTheLevelEndPanel(session));
         EXPECT_EQ(shownText(session, "TxtResult"), "SUCCESS!");
+        // The praise word, spelt right, slid in; the soft fail's banner did not.
+        engine::GameObject* praise = session.world().find("HUD/Banners/LevelSuccessTextSlot/LevelSuccessText");
+        EXPECT_NEAR(engine::RectTransform::of(*praise).anchoredPosition().y, 0, 1);
+        EXPECT_TRUE(std::regex_match(praise->find("Text")->getComponent<engine::Text>()->text,
+                                     std::regex("(Amazing|Extraordinary|Marvelous|Fabulous|Fantastic|Awesome|Wonderful|Spectacular|Unbelievable)!")));
+        EXPECT_NEAR(engine::RectTransform::of(*session.world().find("HUD/Banners/SoftFailSlot/SoftFail")).anchoredPosition().y, -150, 1);
         EXPECT_EQ(shownText(session, "TxtJudges"), "JUDGES DRESSED " + std::to_string(reports[0].judges) + "/12");
         EXPECT_GT(reports[0].coins, 0);
         EXPECT_EQ(shownText(session, "TxtEarned"), "COINS EARNED " + std::to_string(reports[0].coins));
@@ -205,17 +214,90 @@ TEST(Scenario, TheLevelEndPanelShowsTheVerdictTheJudgesDressedAndTheCoinsEarned)
         ASSERT_NE(runner, nullptr);
         ASSERT_TRUE(runner->softFail);
         const int judges = runner->GirlCount;
-        const int coins = session.level()->getComponent<game::LevelScreen>()->coinsEarned;
         EXPECT_LT(judges, 12);
         ASSERT_TRUE(untilTheLevelEndPanel(session));
-        EXPECT_EQ(shownText(session, "TxtResult"), "SOFT FAIL: 12 NEEDED");
+        const std::string missing = std::to_string(12 - judges);
+        EXPECT_EQ(shownText(session, "TxtResult"), 12 - judges == 1 ? "1 MORE JUDGE NEEDED" : missing + " MORE JUDGES NEEDED");
         EXPECT_EQ(shownText(session, "TxtJudges"), "JUDGES DRESSED " + std::to_string(judges) + "/12");
-        EXPECT_EQ(shownText(session, "TxtEarned"), "COINS EARNED " + std::to_string(coins));
+        EXPECT_EQ(shownText(session, "TxtEarned"), "COINS EARNED 0") << "a soft fail pays nothing";
     }
+}
+
+// A soft fail is worth less than a success: no coins whatever was picked up, its own banner and no
+// praise, and RETRY beside NEXT, which plays the level again. The obstacle that knocked the stack
+// off showed it: "−N" at the stack, a flash and the knock-off sound.
+TEST(Scenario, ASoftFailPaysNoCoinsShowsItsOwnBannerAndOffersRetryBesideNext) {
+    DataDir data(-1);
+    answerFirstStart(data.path);
+    game::HeadlessSession session;
+    ASSERT_TRUE(session.loadMainScene());
+    Count started(kStarted), completed(kCompleted);
+    ASSERT_TRUE(session.runUntil([&] { return started.n == 1; }, 2));
+    session.frames(30);
+    // One drag straight ahead and no steering: the pillar in the middle lane knocks pieces off.
+    session.pointerDown({540, 500});
+    session.frame();
+    session.pointerMove({540, 560});
+    session.frame();
+    session.pointerUp({540, 560});
+    std::string knockText;
+    bool flashed = false;
+    int knockSounds = 0;
+    ASSERT_TRUE(session.runUntil(
+        [&] {
+            if (std::string t = shownText(session, "TxtKnockedOff"); !t.empty()) knockText = t;
+            if (engine::GameObject* f = session.world().find("HUD/KnockOff/Flash"); f && f->activeInHierarchy()) flashed = true;
+            session.world().scenes.forEachObject([&](engine::GameObject& g) {
+                if (g.name == "sound_knock_off") ++knockSounds;
+            });
+            return completed.n == 1;
+        },
+        120));
+    game::RootController* runner = session.runner();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_TRUE(runner->softFail);
+    EXPECT_TRUE(std::regex_match(knockText, std::regex("\xE2\x88\x92[1-9][0-9]*"))) << knockText;
+    EXPECT_TRUE(flashed);
+    EXPECT_GT(knockSounds, 0) << "the knock-off sound played";
+    const int picked = session.level()->getComponent<game::LevelScreen>()->coinsEarned;
+    ASSERT_TRUE(untilTheLevelEndPanel(session));
+    EXPECT_NE(data.save().find("\"num_coins\":100,"), std::string::npos) << picked << " coins picked up, none paid: " << data.save();
+    engine::GameObject* banner = session.world().find("HUD/Banners/SoftFailSlot/SoftFail");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->find("Text")->getComponent<engine::Text>()->text, "SO CLOSE!");
+    EXPECT_NEAR(engine::RectTransform::of(*banner).anchoredPosition().y, 0, 1) << "the soft fail's own banner slid in";
+    engine::GameObject* praise = session.world().find("HUD/Banners/LevelSuccessTextSlot/LevelSuccessText");
+    ASSERT_NE(praise, nullptr);
+    EXPECT_NEAR(engine::RectTransform::of(*praise).anchoredPosition().y, -150, 1) << "no praise banner slid in";
+
+    // RETRY and NEXT side by side, RETRY on the left.
+    game::GameController* controller = session.gameController();
+    engine::GameObject* retry = session.world().find("HUD/LevelEnd/BtnRetryLevel");
+    ASSERT_NE(retry, nullptr);
+    ASSERT_TRUE(retry->activeInHierarchy());
+    auto screenRect = [](engine::GameObject& g) {
+        auto* rt = g.getComponent<engine::RectTransform>();
+        auto c = rt->worldCorners();
+        return std::pair{rt->worldToScreenPoint(c[0]), rt->worldToScreenPoint(c[2])};
+    };
+    const auto [retryMin, retryMax] = screenRect(*retry);
+    const auto [nextMin, nextMax] = screenRect(*controller->btnNextLevel->gameObject());
+    EXPECT_LT(retryMax.x, nextMin.x);
+    EXPECT_NEAR(retryMin.y + retryMax.y, nextMin.y + nextMax.y, 2.0f) << "on one row (NEXT pulses around its centre)";
+    EXPECT_GE(retryMin.x, 0);
+    EXPECT_LE(nextMax.x, 1080);
+    const engine::Vec2 at = (retryMin + retryMax) * 0.5f;
+    session.pointerDown(at);
+    session.frame();
+    session.pointerUp(at);
+    ASSERT_TRUE(session.runUntil([&] { return started.n == 2; }, 3));
+    EXPECT_EQ(controller->currentLevel, 0) << "the same level again";
+    EXPECT_FALSE(retry->activeInHierarchy());
 }
 
 TEST(Scenario, TheCommandLineBotPlaysOnFromTheSavedProgress) {
     DataDir data(2);  // levels 1 to 3 are done
+    answerFirstStart(data.path);
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
     // As `fabricdash --autoplay` starts: on the splash scene, which loads the main scene.
@@ -238,15 +320,16 @@ TEST(Scenario, TheCommandLineBotPlaysOnFromTheSavedProgress) {
     EXPECT_GT(earned, 0);  // the bot's lanes carry coins
     ASSERT_TRUE(std::regex_match(lines[1], m, shape)) << lines[1];
     EXPECT_EQ(m[1], "5");
-    if (m[3] != "failed") earned += std::stoi(m[4]);
-    // Coins picked up are paid once per completed level.
-    EXPECT_NE(data.save().find("\"num_coins\":" + std::to_string(100 + earned)), std::string::npos) << data.save();
+    if (m[3] == "success") earned += std::stoi(m[4]);
+    // Coins picked up are paid once per successful level; level 5 ends a group of five: its gift.
+    EXPECT_NE(data.save().find("\"num_coins\":" + std::to_string(100 + earned + 100)), std::string::npos) << earned << " " << data.save();
     // The progress was kept: two more levels completed.
     EXPECT_NE(data.save().find("\"last_level_completed\":4"), std::string::npos) << data.save();
 }
 
 TEST(Scenario, TheScreenIsNeverBlackBeforeTheFirstLevelNorAtTheLevelSwitch) {
     DataDir data(-1);
+    answerFirstStart(data.path);
     game::HeadlessSession session;
     session.world().system<engine::RenderSystem>().setBuildingFrames(true);
     ASSERT_TRUE(session.loadMainScene());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct FreshData {
         std::random_device rd;
         path = std::filesystem::temp_directory_path() / ("fd_steer_" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path);
+        // The consent question answered: its card takes every touch until then.
+        std::ofstream(path / "save.json") << R"({"mobile_ads_manager":{"ads_removed":false,"consent_status":1}})";
         engine::App::setPersistentDataPath(path.string());
     }
     ~FreshData() {

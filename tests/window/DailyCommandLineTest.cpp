@@ -95,28 +95,34 @@ TEST(DailyCommandLine, TheNextUtcDayOpensTheGiftAndTheWheelAndTheFreeSpinPaysIts
         EXPECT_EQ(savedStamp(f, "daily_spin_manager"), "20261223");
     }
     const int before = savedCoins(f);
+    // The next day the gift opens first; the wheel waits for it to close.
     GameRun next(f, "2026-12-24T09:00:00Z", 60);
     ASSERT_EQ(next.app.exitCode, 0) << next.app.output;
     EXPECT_TRUE(next.shows("Popups/daily_gift"));
-    ASSERT_TRUE(next.shows("Popups/dailySpin/Panel/BtnSpin"));
+    EXPECT_FALSE(next.shows("Popups/dailySpin"));
+
+    // The same start again, a box tapped at frame 30: its coins are saved at the tap; once the gift
+    // has closed the wheel opens.
+    GameRun gift(f, "2026-12-24T09:05:00Z", 60 + 600, next.tap("Popups/daily_gift/Panel/Boxes/Box1", 30));
+    ASSERT_EQ(gift.app.exitCode, 0) << gift.app.output;
+    const int afterGift = savedCoins(f);
+    EXPECT_GT(afterGift, before);
+    EXPECT_EQ(savedStamp(f, "daily_gift_manager"), "20261224");
+    EXPECT_FALSE(gift.shows("Popups/daily_gift"));
+    ASSERT_TRUE(gift.shows("Popups/dailySpin/Panel/BtnSpin"));
     EXPECT_NE(readFile(f.data() / "analytics.jsonl").find("spinner_opened"), std::string::npos);
 
-    // The same start again, the spin button tapped at frame 60: the wheel turns 3 s and pays.
-    GameRun spin(f, "2026-12-24T09:05:00Z", 60 + 240, next.tap("Popups/dailySpin/Panel/BtnSpin", 60));
+    // A later start: only the wheel is due and opens; its spin button tapped at frame 60 turns it
+    // 3 s and pays.
+    GameRun spin(f, "2026-12-24T09:10:00Z", 60 + 240, gift.tap("Popups/dailySpin/Panel/BtnSpin", 60));
     ASSERT_EQ(spin.app.exitCode, 0) << spin.app.output;
+    EXPECT_FALSE(spin.shows("Popups/daily_gift"));
     EXPECT_FALSE(spin.shows("Popups/dailySpin/Panel/BtnSpin"));
     EXPECT_TRUE(spin.shows("Popups/dailySpin/Panel/TxtTimeRemained"));
     const engine::Json* coin = spin.element("Popups/dailySpin/Panel/Wheel/Tile0/CoinAmount");
     const int prize = coin ? std::stoi(engine::json::getString(*coin, "text")) : 0;
-    EXPECT_EQ(savedCoins(f), before + prize);
+    EXPECT_EQ(savedCoins(f), afterGift + prize);
     EXPECT_EQ(savedStamp(f, "daily_spin_manager"), "20261224");
-
-    // The gift, still open below, tapped: its coins are saved at the tap.
-    GameRun gift(f, "2026-12-24T09:10:00Z", 60 + 300, spin.tap("Popups/daily_gift/Panel/Boxes/Box1", 30));
-    ASSERT_EQ(gift.app.exitCode, 0) << gift.app.output;
-    EXPECT_GT(savedCoins(f), before + prize);
-    EXPECT_EQ(savedStamp(f, "daily_gift_manager"), "20261224");
-    EXPECT_FALSE(gift.shows("Popups/daily_gift"));
 
     // Both taken: a later start that day opens neither.
     GameRun later(f, "2026-12-24T20:00:00Z", 60);

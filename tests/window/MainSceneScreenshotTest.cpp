@@ -49,6 +49,8 @@ void uiLayout(Vec2 screen, const std::string& dataDir, std::vector<TextBox>& tex
         Rect r = Rect::fromMinMax(mn, mx).intersect(Rect(0, 0, screen.x, screen.y));
         if (r.empty()) continue;
         if (item.kind == UiDrawItem::Kind::SoftMask) continue;  // a full-screen dim says nothing of the 3D
+        // Nor does a modal popup's see-through dim layer over the whole screen (the consent card's).
+        if (item.kind != UiDrawItem::Kind::Text && r.width >= screen.x - 1 && r.height >= screen.y - 1 && item.color.a < 0.6f) continue;
         uiRects.push_back(r);
         if (item.kind == UiDrawItem::Kind::Text) {
             std::string s;

@@ -50,6 +50,7 @@ void UIAnimation::visit(engine::Fields& f) {
     f("toColor", toColor);
     f("isPlaying", isPlaying);
     f("destroyOnFinish", destroyOnFinish);
+    f("realtime", realtime);
 }
 
 // ---- factories
@@ -298,7 +299,7 @@ void UIAnimation::ApplyTime(float time) {
 
 void UIAnimation::Update() {
     if (!isPlaying) return;
-    elapsedTime += engine::Time::deltaTime();
+    elapsedTime += realtime ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
     ApplyTime(elapsedTime);
     if (elapsedTime < duration) return;
     isPlaying = false;

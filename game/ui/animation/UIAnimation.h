@@ -9,7 +9,8 @@
 //   a->OnAnimationFinished([](engine::GameObject& g) { ... });
 //   a->Play();
 //
-// Advanced in every-frame work by the frame's game time, so a time scale of 0 holds it.
+// Advanced in every-frame work by the frame's game time, so a time scale of 0 holds it; with
+// `realtime` set by the frame's real time instead (a popup that opens while the game stands still).
 // Separate from the engine's tween library: this one is the UI framework's own.
 #include <functional>
 #include <string>
@@ -53,6 +54,7 @@ public:
     engine::Color toColor = engine::Color::white();
     bool isPlaying = false;
     bool destroyOnFinish = false;
+    bool realtime = false;
     bool isDestroyed = false;
     engine::Ref<engine::RectTransform> rectT;
     engine::Ref<engine::Graphic> graphic;

@@ -46,6 +46,7 @@ bool Popup::Show(std::optional<PopupData> inData, PopupClosed closed) {
     if (state != State::Hidden) return false;
     state = State::Showing;
     gameObject()->setActive(true);
+    CG()->blocksRaycasts = true;
 
     UIAnimation* fade = UIAnimation::Alpha(*gameObject(), 0, 1, animDuration);
     fade->style = UIAnimation::Style::EaseOut;
@@ -85,6 +86,8 @@ void Popup::Hide(bool cancelled, std::optional<PopupData> outData) {
         if (animContainer) removeRunningAnimations(*animContainer->gameObject());
     }
     state = State::Hidding;
+    // A closing popup takes no more input: a touch during its fade reaches what lies under it.
+    CG()->blocksRaycasts = false;
     UIAnimation* fade = UIAnimation::Alpha(*gameObject(), 1, 0, animDuration);
     fade->style = UIAnimation::Style::EaseOut;
     fade->startOnFirstFrame = true;

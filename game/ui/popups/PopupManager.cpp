@@ -95,6 +95,38 @@ void PopupManager::Show(const std::string& id, std::optional<PopupData> inData, 
     popup->gameObject()->setAsLastSibling();
 }
 
+void PopupManager::ShowInTurn(const std::string& id, std::optional<PopupData> inData) {
+    for (Turn& t : turns_)
+        if (t.reserved && t.id == id) {
+            t.reserved = false;
+            t.inData = std::move(inData);
+            nextTurn();
+            return;
+        }
+    turns_.push_back({id, std::move(inData), false});
+    nextTurn();
+}
+
+void PopupManager::Reserve(const std::string& id) { turns_.push_back({id, std::nullopt, true}); }
+
+void PopupManager::Release(const std::string& id) {
+    for (auto it = turns_.begin(); it != turns_.end(); ++it)
+        if (it->reserved && it->id == id) {
+            turns_.erase(it);
+            break;
+        }
+    nextTurn();
+}
+
+void PopupManager::nextTurn() {
+    while (!turns_.empty() && !turns_.front().reserved && !ActivePopup()) {
+        Turn turn = std::move(turns_.front());
+        turns_.erase(turns_.begin());
+        // A popup that cannot open now (unknown, or still closing) gives its turn to the next.
+        Show(turn.id, std::move(turn.inData), nullptr);
+    }
+}
+
 bool PopupManager::CloseActivePopup() {
     // A destroyed popup leaves a dead entry; it cannot be closed, so it is dropped.
     while (!activePopups.empty() && !activePopups.back()) activePopups.pop_back();
@@ -112,6 +144,7 @@ void PopupManager::OnPopupHiding(Popup& popup) {
     EventParam param;
     param.paramStr = GetPopupId(popup);
     EventManager::TriggerEvent(Events::POPUP_CLOSED, param);
+    nextTurn();
 }
 
 void PopupManager::SendEventFromTopbar(const std::string& eventName) {

@@ -6,6 +6,12 @@
 // The registry is popupInfos, plus every Popup directly under popupContainer, registered under its
 // object name: placing a popup file there with {"instance": "ui/popups/X", "name": "<popup id>"}
 // is all it takes to register it.
+//
+// Popups due at start-up (the consent question, the daily gift, the daily spin) take turns: each
+// opens once no popup is open any more, in the order they were asked for, so they come one after
+// another and never stack. A turn can be reserved before it is known whether the popup is needed
+// (the consent question waits for the location lookup); the popups behind it wait until it is
+// filled by ShowInTurn or given up by Release.
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,8 +49,25 @@ public:
     // The newest open popup, or none.
     Popup* ActivePopup() const;
 
+    // Opens the popup in its turn: now when no popup is open and no turn is waiting, else after.
+    void ShowInTurn(const std::string& id, std::optional<PopupData> inData = std::nullopt);
+    // Holds a turn for `id` in the order of asking; ShowInTurn(id) fills it, Release(id) gives it up.
+    void Reserve(const std::string& id);
+    void Release(const std::string& id);
+    // Turns still waiting (reserved or due).
+    bool TurnsWaiting() const { return !turns_.empty(); }
+
     void Awake() override;
     void visit(engine::Fields& f) override;
+
+private:
+    struct Turn {
+        std::string id;
+        std::optional<PopupData> inData;
+        bool reserved = false;
+    };
+    std::vector<Turn> turns_;
+    void nextTurn();
 };
 
 }  // namespace game

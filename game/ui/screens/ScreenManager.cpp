@@ -7,6 +7,8 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/GameController.h"
+#include "game/core/GameManager.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/ShopManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -137,6 +139,9 @@ void ScreenManager::Update() {
             shop->Hide({});
             return;
         }
+        // Over a level under way the level decides: a run pauses, a level's end goes on.
+        if (GameManager* manager = GameManager::InstanceIfExists())
+            if (GameController* controller = manager->gameController.get(); controller && controller->OnBackKey()) return;
         if (CurrentScreenId() == homeScreenId) {
             engine::Log::info("[ScreenController] Back on the home screen: quitting");
             engine::App::quit();

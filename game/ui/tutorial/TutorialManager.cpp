@@ -53,8 +53,11 @@ void TutorialManager::showGameplayTutorial() {
     if (!gameplayDue_ || gameplayCompleted || gameplayShowing_ || !target) return;
     // A question still open over the level (the first start's consent card) is answered first; the
     // tutorial stays due for the next tap or drag.
-    if (PopupManager* popups = PopupManager::InstanceIfExists())
+    // The popups due at start-up (still waiting their turn) come first as well.
+    if (PopupManager* popups = PopupManager::InstanceIfExists()) {
         if (Popup* open = popups->ActivePopup(); open && open->state != Popup::State::Hidden) return;
+        if (popups->TurnsWaiting()) return;
+    }
     gameplayDue_ = false;
     target->setActive(true);
     gameplayShowing_ = true;
