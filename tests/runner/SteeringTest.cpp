@@ -4,6 +4,7 @@
 // the finger does, at any pace and in any window size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -140,7 +141,8 @@ void expectFollowsTheHand(const Hand& hand) {
     const size_t last = hand.moves.size() - 1;
     // A move reaches the head at the next physics step: within two frames of the hand.
     for (size_t f = 2; f < t.x.size(); ++f) {
-        const float lo = std::min(finger[f - 2], finger[f]) * t.perPixel, hi = std::max(finger[f - 2], finger[f]) * t.perPixel;
+        const float lo = std::min({finger[f - 2], finger[f - 1], finger[f]}) * t.perPixel;
+        const float hi = std::max({finger[f - 2], finger[f - 1], finger[f]}) * t.perPixel;
         EXPECT_GE(t.x[f], lo - 1e-4f) << hand.what << ", frame " << f;
         EXPECT_LE(t.x[f], hi + 1e-4f) << hand.what << ", frame " << f;
     }
