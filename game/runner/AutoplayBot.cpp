@@ -190,7 +190,7 @@ std::vector<LevelReport> AutoplayBot::play(int levels, const std::function<void(
 }
 
 int AutoplayBot::runCommandLine(int levels, std::FILE* out, std::FILE* record, const std::string& scene, bool readable,
-                                BotPilot::Hand hand, uint64_t seed) {
+                                BotPilot::Hand hand, uint64_t seed, double maxLevelSeconds) {
     HeadlessSession session;
     session.recordTo(record);
     if (!session.start(scene)) return 1;
@@ -202,7 +202,7 @@ int AutoplayBot::runCommandLine(int levels, std::FILE* out, std::FILE* record, c
         if (readable) std::fprintf(out, "%s\n", r.summary().c_str());
         std::fflush(out);
         ++played;
-    });
+    }, maxLevelSeconds);
     if (!bot.stopReason().empty()) {
         engine::Log::error("Autoplay stopped: " + bot.stopReason());
         return 1;

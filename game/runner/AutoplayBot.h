@@ -51,7 +51,8 @@ public:
     // A level that timed out, a popup the bot cannot get past or fewer levels played than asked
     // give a non-zero code with the reason in the log.
     static int runCommandLine(int levels, std::FILE* out, std::FILE* record = nullptr, const std::string& scene = "Splash",
-                              bool readable = false, BotPilot::Hand hand = BotPilot::Hand::Bot, uint64_t seed = 1);
+                              bool readable = false, BotPilot::Hand hand = BotPilot::Hand::Bot, uint64_t seed = 1,
+                              double maxLevelSeconds = 240);
 
 private:
     enum class Phase { Waiting, Playing, Ended };
