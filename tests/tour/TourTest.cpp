@@ -10,11 +10,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/platform/App.h"
 #include "engine/platform/Json.h"
@@ -133,27 +137,56 @@ std::string settingsTitle(const UiFrame& f) {
     return title ? title->value("text", "") : "";
 }
 
-// Steers the first level with the mouse until the level-end panel offers NEXT: a press on the
-// level, then slow sideways sweeps, like a player keeping to the middle of the track. A press
-// while the level is still coming in starts nothing; a player then presses again.
+// How far along the level is, as the progress bar's label says ("42%"); 0 before it shows.
+int progressPercent(const UiFrame& f) {
+    const engine::Json* label = f.withPath("HUD/LevelProgress/TxtProgress");
+    const std::string text = label ? label->value("text", "") : "";
+    return text.empty() ? 0 : std::atoi(text.c_str());
+}
+
+// Where a player keeps the spool along level 1, by how far along the level is: the middle for the
+// first pieces, left of the pillar (and for the pieces behind it), the middle and the right-hand
+// pieces, then the middle through the gap between the walls and on to the judges.
+float laneOfLevel1(int percent) {
+    if (percent < 10) return 0;
+    if (percent < 21) return -2.2f;
+    if (percent < 24) return 0;
+    if (percent < 30) return 2.2f;
+    return 0;
+}
+
+// Steers the first level with the mouse until the level-end panel offers NEXT, as a player does:
+// a press on the level and a short drag up the screen start the run, then the player looks at the
+// level (the progress bar says how far along it is) and moves the mouse toward that stretch's lane
+// a few whole window pixels at a time. The spool follows the finger: 0.01 world units a reference
+// pixel, 0.02 a pixel of this 540-wide window. A press while the level is still coming in starts
+// nothing; a player then presses again.
 UiFrame playLevel(TourGame& game, std::string& why) {
-    const float xs[] = {600, 660, 600, 540, 480, 420, 480, 540};
+    constexpr float kUnitsPerPixel = 0.02f;  // of the 540-wide window
+    constexpr int kStepPixels = 4;           // one mouse move
     for (int attempt = 0; attempt < 4; ++attempt) {
         UiFrame frame = game.waitForControl("BtnThemes", kStateSeconds, why);
         if (frame.elements.empty()) return frame;
-        game.press(540, 700);
-        int i = 0;
+        // Reference pixels of whole window pixels: the finger's sideways place is `finger` pixels.
+        int finger = 0;
+        auto at = [&finger](int up) { return std::make_pair(540.0f + 2.0f * finger, 700.0f + 2.0f * up); };
+        game.press(at(0).first, at(0).second);
+        for (int up = 4; up <= 20; up += 4) game.moveTo(at(up).first, at(up).second);
         bool started = false;
-        // A level lasts about 35 s of game time; a recorded session on a slow machine plays it on
-        // the fixed step at a few frames a second, so the level gets ten minutes at most.
+        // A level lasts about 35 s; on a slow machine the game plays it slower, so it gets ten minutes at most.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-        for (int step = 0; std::chrono::steady_clock::now() < deadline; ++step) {
-            for (int k = 0; k < 4; ++k) game.moveTo(xs[i++ % 8], 700);
+        for (int look = 0; std::chrono::steady_clock::now() < deadline; ++look) {
             frame = game.snapshot(why);
             if (frame.elements.empty()) return frame;
             if (frame.shows("BtnNextLevel")) break;
             if (!frame.shows("TapArea")) started = true;  // the menus went away: the runner is off
-            if (!started && step >= 10) break;
+            if (!started && look >= 10) break;
+            const int want = static_cast<int>(std::lround(laneOfLevel1(progressPercent(frame)) / kUnitsPerPixel));
+            while (finger != want) {
+                finger += std::clamp(want - finger, -kStepPixels, kStepPixels);
+                game.moveTo(at(20).first, at(20).second);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
         game.release();
         if (started) return game.waitForControl("BtnNextLevel", kStateSeconds, why);
@@ -202,10 +235,12 @@ TEST(Tour, ANewPlayerTakesTheTourInAWindow) {
     EXPECT_TRUE(hasCall(calls, R"("call":"initialize")")) << "the analytics SDK should have started";
     EXPECT_TRUE(hasCall(calls, "FirstAppLaunch"));
 
-    // The first level, steered with drags, to the level-end panel.
+    // The first level, steered with the mouse, to the level-end panel: a success.
     f = playLevel(game, why);
     ASSERT_FALSE(f.elements.empty()) << why << "\n" << logTail(game);
     step.keep(f, "level-end");
+    const Json* verdict = f.withPath("LevelComplete/TxtResult");
+    EXPECT_EQ(verdict ? verdict->value("text", "") : "", "SUCCESS!") << "steered by a hand, level 1 should be won";
     // Saved as the level completed: the progress (levels count from 0), its coins, the consent answer.
     save = readSave(data);
     EXPECT_EQ(save["game_manager"]["last_level_completed"], 0) << save.dump();
