@@ -1,5 +1,7 @@
 #include "game/runner/AutoplayBot.h"
 
+#include <algorithm>
+
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -126,17 +128,16 @@ bool AutoplayBot::tapNextButton() {
 
 void AutoplayBot::advanceAfterEnd() {
     const double now = session_.gameTime();
-    if (tappedAt_ < 0) {
-        if (now - endedAt_ < 1.0) return;
-        // The next-level button, as a player presses it, once the level-complete panel offers it
-        // (about 3 s after the end); without one the game is asked directly.
-        if (tapNextButton()) {
-            tappedAt_ = now;
-        } else if (now - endedAt_ > 6.0) {
-            if (GameManager* manager = GameManager::Instance()) manager->StartNextLevel();
-            tappedAt_ = now;
-        }
-    } else if (now - tappedAt_ > 3.0) {
+    if (now - endedAt_ < 1.0) return;
+    // The next-level button, as a player presses it, once the level-complete panel offers it
+    // (about 3 s after the end); pressed again when a press did not lead on (it landed on
+    // something coming in over the panel). Only when no button is offered at all, for long and
+    // with no popup in the way, is the game asked directly.
+    const double quietSince = std::max({endedAt_, tappedAt_, popupAt_});
+    if (tappedAt_ >= 0 && now - tappedAt_ < 3.0) return;
+    if (tapNextButton()) {
+        tappedAt_ = now;
+    } else if (now - quietSince > 8.0) {
         if (GameManager* manager = GameManager::Instance()) manager->StartNextLevel();
         tappedAt_ = now;
     }
@@ -150,6 +151,7 @@ void AutoplayBot::step() {
     const bool running = phase_ == Phase::Playing && runner && runner->gameStarted && !runner->finishTrigger;
     if (!running && stopReason_.empty() && popups_.handle()) {
         pilot_.release();
+        popupAt_ = session_.gameTime();
         if (!popups_.stuck().empty()) stopReason_ = popups_.stuck();
     } else if (phase_ == Phase::Playing) {
         observe();

@@ -74,6 +74,7 @@ private:
     LevelReport current_;
     std::vector<LevelReport> reports_;
     double startedAt_ = 0, endedAt_ = 0, tappedAt_ = -1;
+    double popupAt_ = -1;  // the last time a popup was in the way
     bool sawFinish_ = false;
     bool tapHeld_ = false;
     int logSink_ = 0;

@@ -137,33 +137,39 @@ std::string settingsTitle(const UiFrame& f) {
     return title ? title->value("text", "") : "";
 }
 
-// How far along the level is, as the progress bar's label says ("42%"); 0 before it shows.
+// How far along the level is, as the progress bar's label says ("40%"); -1 before it shows.
 int progressPercent(const UiFrame& f) {
     const engine::Json* label = f.withPath("HUD/LevelProgress/TxtProgress");
     const std::string text = label ? label->value("text", "") : "";
-    return text.empty() ? 0 : std::atoi(text.c_str());
+    return text.empty() ? -1 : std::atoi(text.c_str());
 }
 
-// Where a player keeps the spool along level 1, by how far along the level is: the middle for the
-// first pieces, left of the pillar (and for the pieces behind it), the middle and the right-hand
-// pieces, then the middle through the gap between the walls and on to the judges.
-float laneOfLevel1(int percent) {
-    if (percent < 10) return 0;
-    if (percent < 21) return -2.2f;
-    if (percent < 24) return 0;
-    if (percent < 30) return 2.2f;
+// Where a player keeps the spool along level 1 (z: how far along the track): the middle for the
+// first pieces, left for the two beside them and on past the pillar and the pieces behind it, the
+// middle and the right-hand pieces, then the middle through the gap between the walls and on to
+// the judges.
+float laneOfLevel1(float z) {
+    if (z < 21) return 0;
+    if (z < 57) return -2.2f;
+    if (z < 66) return 0;
+    if (z < 80) return 2.2f;
     return 0;
 }
 
 // Steers the first level with the mouse until the level-end panel offers NEXT, as a player does:
 // a press on the level and a short drag up the screen start the run, then the player looks at the
-// level (the progress bar says how far along it is) and moves the mouse toward that stretch's lane
-// a few whole window pixels at a time. The spool follows the finger: 0.01 world units a reference
-// pixel, 0.02 a pixel of this 540-wide window. A press while the level is still coming in starts
+// level and moves the mouse toward the lane of the stretch the spool is in, a few whole window
+// pixels at a time. The spool follows the finger (0.01 world units a reference pixel, 0.02 a pixel
+// of this 540-wide window). Where the spool is along the track the player judges from the
+// progress bar: its label counts up in tens, each showing once the spool is 5% short of it, and
+// between two of them the spool goes on at the pace it had from the last to this one (a machine
+// under load plays slower than the clock). A press while the level is still coming in starts
 // nothing; a player then presses again.
 UiFrame playLevel(TourGame& game, std::string& why) {
+    using Clock = std::chrono::steady_clock;
     constexpr float kUnitsPerPixel = 0.02f;  // of the 540-wide window
     constexpr int kStepPixels = 4;           // one mouse move
+    constexpr float kSpeed = 9, kTrack = 276;  // level 1's forward speed and its finish line
     for (int attempt = 0; attempt < 4; ++attempt) {
         UiFrame frame = game.waitForControl("BtnThemes", kStateSeconds, why);
         if (frame.elements.empty()) return frame;
@@ -173,15 +179,31 @@ UiFrame playLevel(TourGame& game, std::string& why) {
         game.press(at(0).first, at(0).second);
         for (int up = 4; up <= 20; up += 4) game.moveTo(at(up).first, at(up).second);
         bool started = false;
+        // The last label seen, where it says the spool was and when, and the spool's pace since.
+        int shown = -1;
+        float anchor = 0, pace = kSpeed;
+        Clock::time_point anchoredAt = Clock::now();
         // A level lasts about 35 s; on a slow machine the game plays it slower, so it gets ten minutes at most.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-        for (int look = 0; std::chrono::steady_clock::now() < deadline; ++look) {
+        const auto deadline = Clock::now() + std::chrono::minutes(10);
+        for (int look = 0; Clock::now() < deadline; ++look) {
             frame = game.snapshot(why);
             if (frame.elements.empty()) return frame;
             if (frame.shows("BtnNextLevel")) break;
             if (!frame.shows("TapArea")) started = true;  // the menus went away: the runner is off
             if (!started && look >= 10) break;
-            const int want = static_cast<int>(std::lround(laneOfLevel1(progressPercent(frame)) / kUnitsPerPixel));
+            const int percent = progressPercent(frame);
+            const Clock::time_point now = Clock::now();
+            if (percent > shown && percent % 10 == 0) {
+                const float z0 = kTrack * (percent - 5) / 100.0f;
+                const float seconds = std::chrono::duration<float>(now - anchoredAt).count();
+                if (seconds > 0.2f) pace = (z0 - anchor) / seconds;
+                anchor = z0;
+                anchoredAt = now;
+                shown = percent;
+            }
+            const float z = std::min(anchor + pace * std::chrono::duration<float>(now - anchoredAt).count(),
+                                     kTrack * (std::max(shown, 0) + 5) / 100.0f);
+            const int want = static_cast<int>(std::lround(laneOfLevel1(z) / kUnitsPerPixel));
             while (finger != want) {
                 finger += std::clamp(want - finger, -kStepPixels, kStepPixels);
                 game.moveTo(at(20).first, at(20).second);
