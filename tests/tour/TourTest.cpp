@@ -137,22 +137,23 @@ std::string settingsTitle(const UiFrame& f) {
     return title ? title->value("text", "") : "";
 }
 
-// How far along the level is, as the progress bar's label says ("40%"); -1 before it shows.
-int progressPercent(const UiFrame& f) {
-    const engine::Json* label = f.withPath("HUD/LevelProgress/TxtProgress");
-    const std::string text = label ? label->value("text", "") : "";
-    return text.empty() ? -1 : std::atoi(text.c_str());
+// How far along the level the progress bar is filled, as the game logs each step it fills to
+// ("new progress = 0.15260889"); -1 before the first.
+float barProgress(const fs::path& gameLog) {
+    const std::string text = readText(gameLog);
+    const std::string key = "new progress = ";
+    const size_t at = text.rfind(key);
+    return at == std::string::npos ? -1 : std::strtof(text.c_str() + at + key.size(), nullptr);
 }
 
-// Where a player keeps the spool along level 1 (z: how far along the track): the middle for the
-// first pieces, left for the two beside them and on past the pillar and the pieces behind it, the
-// middle and the right-hand pieces, then the middle through the gap between the walls and on to
-// the judges.
+// Where a player keeps the spool along level 1, by how far along the track it is (z): the
+// middle for the first pieces, left for the two beside them and on past the pillar and the pieces
+// behind it, across to the right-hand pieces once the whole stack is well past the pillar, then
+// the middle through the gap between the walls and on to the judges.
 float laneOfLevel1(float z) {
     if (z < 21) return 0;
-    if (z < 57) return -2.2f;
-    if (z < 66) return 0;
-    if (z < 80) return 2.2f;
+    if (z < 60) return -2.2f;
+    if (z < 82) return 2.2f;
     return 0;
 }
 
@@ -160,12 +161,11 @@ float laneOfLevel1(float z) {
 // a press on the level and a short drag up the screen start the run, then the player looks at the
 // level and moves the mouse toward the lane of the stretch the spool is in, a few whole window
 // pixels at a time. The spool follows the finger (0.01 world units a reference pixel, 0.02 a pixel
-// of this 540-wide window). Where the spool is along the track the player judges from the
-// progress bar: its label counts up in tens, each showing once the spool is 5% short of it, and
-// between two of them the spool goes on at the pace it had from the last to this one (a machine
-// under load plays slower than the clock). A press while the level is still coming in starts
-// nothing; a player then presses again.
-UiFrame playLevel(TourGame& game, std::string& why) {
+// of this 540-wide window). How far along it is comes from the progress bar's steps (5% of the
+// track, 13.8 units) and the pace between them as seen so far: a machine under load plays the
+// level slower than the clock. A press while the level is still coming in starts nothing; a
+// player then presses again. Each look is written to steer.log in the output folder.
+UiFrame playLevel(TourGame& game, const fs::path& gameLog, std::ostream& log, std::string& why) {
     using Clock = std::chrono::steady_clock;
     constexpr float kUnitsPerPixel = 0.02f;  // of the 540-wide window
     constexpr int kStepPixels = 4;           // one mouse move
@@ -178,11 +178,10 @@ UiFrame playLevel(TourGame& game, std::string& why) {
         auto at = [&finger](int up) { return std::make_pair(540.0f + 2.0f * finger, 700.0f + 2.0f * up); };
         game.press(at(0).first, at(0).second);
         for (int up = 4; up <= 20; up += 4) game.moveTo(at(up).first, at(up).second);
+        const Clock::time_point pressed = Clock::now();
         bool started = false;
-        // The last label seen, where it says the spool was and when, and the spool's pace since.
-        int shown = -1;
-        float anchor = 0, pace = kSpeed;
-        Clock::time_point anchoredAt = Clock::now();
+        float shown = -1, firstStep = -1, pace = kSpeed;
+        Clock::time_point shownAt = pressed, firstAt = pressed;
         // A level lasts about 35 s; on a slow machine the game plays it slower, so it gets ten minutes at most.
         const auto deadline = Clock::now() + std::chrono::minutes(10);
         for (int look = 0; Clock::now() < deadline; ++look) {
@@ -191,19 +190,25 @@ UiFrame playLevel(TourGame& game, std::string& why) {
             if (frame.shows("BtnNextLevel")) break;
             if (!frame.shows("TapArea")) started = true;  // the menus went away: the runner is off
             if (!started && look >= 10) break;
-            const int percent = progressPercent(frame);
+            // A new step of the bar: where the spool was then, and its pace since the first step.
+            const float bar = barProgress(gameLog);
             const Clock::time_point now = Clock::now();
-            if (percent > shown && percent % 10 == 0) {
-                const float z0 = kTrack * (percent - 5) / 100.0f;
-                const float seconds = std::chrono::duration<float>(now - anchoredAt).count();
-                if (seconds > 0.2f) pace = (z0 - anchor) / seconds;
-                anchor = z0;
-                anchoredAt = now;
-                shown = percent;
+            if (bar > shown) {
+                if (firstStep < 0) {
+                    firstStep = bar;
+                    firstAt = now;
+                } else if (const float s = std::chrono::duration<float>(now - firstAt).count(); s > 0.5f) {
+                    pace = kTrack * (bar - firstStep) / s;
+                }
+                shown = bar;
+                shownAt = now;
             }
-            const float z = std::min(anchor + pace * std::chrono::duration<float>(now - anchoredAt).count(),
-                                     kTrack * (std::max(shown, 0) + 5) / 100.0f);
+            const float since = std::chrono::duration<float>(now - (shown < 0 ? pressed : shownAt)).count();
+            // Before the first step, no further than the first step would be.
+            const float z = shown < 0 ? std::min(kSpeed * since, kTrack * 0.05f) : kTrack * shown + pace * since;
             const int want = static_cast<int>(std::lround(laneOfLevel1(z) / kUnitsPerPixel));
+            log << std::chrono::duration<float>(now - pressed).count() << " s: bar " << bar << ", pace " << pace << ", z " << z
+                << ", finger " << finger << " -> " << want << "\n";
             while (finger != want) {
                 finger += std::clamp(want - finger, -kStepPixels, kStepPixels);
                 game.moveTo(at(20).first, at(20).second);
@@ -258,7 +263,8 @@ TEST(Tour, ANewPlayerTakesTheTourInAWindow) {
     EXPECT_TRUE(hasCall(calls, "FirstAppLaunch"));
 
     // The first level, steered with the mouse, to the level-end panel: a success.
-    f = playLevel(game, why);
+    std::ofstream steerLog(out / "steer.log");
+    f = playLevel(game, data / "fabricdash.log", steerLog, why);
     ASSERT_FALSE(f.elements.empty()) << why << "\n" << logTail(game);
     step.keep(f, "level-end");
     const Json* verdict = f.withPath("LevelComplete/TxtResult");
