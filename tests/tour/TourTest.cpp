@@ -19,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/App.h"
 #include "engine/platform/Json.h"
@@ -148,12 +150,13 @@ float barProgress(const fs::path& gameLog) {
 
 // Where a player keeps the spool along level 1, by how far along the track it is (z): the
 // middle for the first pieces, left for the two beside them and on past the pillar and the pieces
-// behind it, across to the right-hand pieces once the whole stack is well past the pillar, then
-// the middle through the gap between the walls and on to the judges.
+// behind it, the middle again once the whole stack is past the pillar, the right-hand pieces,
+// then the middle through the gap between the walls and on to the judges.
 float laneOfLevel1(float z) {
     if (z < 21) return 0;
-    if (z < 60) return -2.2f;
-    if (z < 82) return 2.2f;
+    if (z < 57) return -2.2f;
+    if (z < 66) return 0;
+    if (z < 80) return 2.2f;
     return 0;
 }
 
@@ -168,7 +171,7 @@ float laneOfLevel1(float z) {
 UiFrame playLevel(TourGame& game, const fs::path& gameLog, std::ostream& log, std::string& why) {
     using Clock = std::chrono::steady_clock;
     constexpr float kUnitsPerPixel = 0.02f;  // of the 540-wide window
-    constexpr int kStepPixels = 4;           // one mouse move
+    constexpr int kStepPixels = 6;           // one mouse move, 10 ms apart
     constexpr float kSpeed = 9, kTrack = 276;  // level 1's forward speed and its finish line
     for (int attempt = 0; attempt < 4; ++attempt) {
         UiFrame frame = game.waitForControl("BtnThemes", kStateSeconds, why);
@@ -209,11 +212,12 @@ UiFrame playLevel(TourGame& game, const fs::path& gameLog, std::ostream& log, st
             const int want = static_cast<int>(std::lround(laneOfLevel1(z) / kUnitsPerPixel));
             log << std::chrono::duration<float>(now - pressed).count() << " s: bar " << bar << ", pace " << pace << ", z " << z
                 << ", finger " << finger << " -> " << want << "\n";
+            std::vector<std::pair<float, float>> path;
             while (finger != want) {
                 finger += std::clamp(want - finger, -kStepPixels, kStepPixels);
-                game.moveTo(at(20).first, at(20).second);
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                path.push_back(at(20));
             }
+            game.moveThrough(path, 10);
         }
         game.release();
         if (started) return game.waitForControl("BtnNextLevel", kStateSeconds, why);
