@@ -41,6 +41,9 @@ int parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--input", o.input, "Headless: input script (JSON Lines, one event a line)");
     cli.add_flag("--autoplay", o.autoplay, "Play with the built-in bot (always headless)");
     cli.add_option("--levels", levels, "With --autoplay: number of levels to play (at least 1)");
+    cli.add_option("--pilot", o.pilot,
+                   "With --autoplay: who steers, bot (the bot's own exact drags, the default) or human (a person's hand: "
+                   "sees 0.25 s late, whole pixels of a 540-wide window, at most 12 a frame, a pixel off now and then)");
     cli.add_option("--record", o.record,
                    "Write the session's input (a window's, or the bot's with --autoplay) to FILE as an input script, "
                    "with the seed and start time; a window then plays on the fixed time step");
@@ -112,8 +115,11 @@ int parseOptions(int argc, char** argv, Options& o) {
         if (!o.screenshot.empty())
             return refuse("--screenshot has no effect with --autoplay: the bot draws no frames; record its drags with --record FILE "
                           "and replay them with --headless --input FILE --screenshot");
+        if (o.pilot != "bot" && o.pilot != "human") return refuse("--pilot expects bot or human, not '" + o.pilot + "'");
     } else if (o.levelsGiven) {
         return refuse("--levels only counts levels of --autoplay");
+    } else if (cli.count("--pilot") > 0) {
+        return refuse("--pilot names who steers with --autoplay");
     } else if (!o.record.empty() && o.headless) {
         return refuse("--record writes a window's or the bot's input; a headless --input run plays a script already");
     }

@@ -30,6 +30,8 @@ struct Options {
     bool verbose = false;
     int levels = 1;
     bool levelsGiven = false;
+    // --pilot: the autoplay bot's hand, "bot" (its own) or "human" (a person's pace and pixels).
+    std::string pilot = "bot";
     long long screenshotFrame = 1;
 };
 

@@ -74,7 +74,8 @@ int run(const Options& o) {
         }
         // A terminal also gets a line a person reads; a pipe gets the JSON lines only.
         const bool terminal = isatty(fileno(stdout)) == 1;
-        const int rc = game::AutoplayBot::runCommandLine(o.levels, stdout, record, o.scene, terminal);
+        const auto hand = o.pilot == "human" ? game::BotPilot::Hand::Human : game::BotPilot::Hand::Bot;
+        const int rc = game::AutoplayBot::runCommandLine(o.levels, stdout, record, o.scene, terminal, hand, o.seed);
         if (record) std::fclose(record);
         return rc;
     }

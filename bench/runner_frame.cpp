@@ -265,9 +265,9 @@ struct Stress {
         const long long settle = std::max(120LL, 2LL * (pieces + 2) + 60);
         for (long long n = 0; n < settle; ++n) frame(n);
     }
-    // One frame with a drag delta that changes every frame: the whole stack follows the head.
+    // One frame with a drag event that changes every frame: the whole stack follows the head.
     void frame(long long n) {
-        input->_deltaPos = engine::Vec3(static_cast<float>(n % 40 < 20 ? 12 + n % 7 : -12 - n % 7), 0, 0);
+        input->dragBy({static_cast<float>(n % 40 < 20 ? 12 + n % 7 : -12 - n % 7), 0});
         world.frame(kFrame);
     }
 };

@@ -50,8 +50,9 @@ def kill_trials(binary, trials, seed):
                     line = line.strip()
                     if line.startswith("{"):
                         report = json.loads(line)
-                        # A failed level is played again; only a finished one must be in the save.
-                        if report["result"] != "failed":
+                        # A failed level is played again, a timed-out one did not end; only a
+                        # finished one must be in the save.
+                        if report["result"] not in ("failed", "timeout"):
                             reported.append(report["level"])
 
             reader = threading.Thread(target=read_lines)

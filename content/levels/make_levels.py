@@ -34,14 +34,12 @@ GATE_PATTERNS = [p for p, _ in PATTERNS[1:]]
 FABRIC_GAP = 1.3    # stage-0 gap between stacked pieces
 FOLLOW = 20.0       # follow rate of a stacked piece: each one lags the one behind by 1/FOLLOW s
 DRESS_GAP = 3.0     # gap once a piece has passed a clothing gate
-# Steering. A drag event moves the head once by STEER_SPEED x delta x physics step, and a delta
-# beyond STEER_CLAMP reference pixels slides it on every step at STEER_SPEED x STEER_CLAMP units a
-# second until another delta comes. With a small clamp every ordinary drag, a steady one included,
-# slides the head the drag's way at 3.75 units a second; only slow creeping drags nudge it, by
-# 0.03 units per reference pixel of each new delta. A mouse in a half-size window moves by 2
-# reference pixels at least: the slowest mouse drag stays within the clamp and stops the slide.
-STEER_SPEED = 1.5
-STEER_CLAMP = 2.5
+# Steering. Each physics step slides the head by STEER_SPEED units per reference pixel (1080 wide)
+# the finger moved since the step before, so the head goes as far as the finger and stops with it.
+# 0.01 units a pixel: the band (2 x BAND_HALF = 5.2 units) is 520 pixels, about half the screen's
+# width. One step slides by STEER_CLAMP pixels at most (a faster flick is slid over the next steps).
+STEER_SPEED = 0.01
+STEER_CLAMP = 60
 BAND_HALF = 2.6     # the head's sideways band: the side lanes' pieces and a little more
 JUDGE_SCALE = 1.15  # a little taller than the dresses of the stack
 JUDGE_REACH = 3.0   # along the catwalk: one side's judges stand 3 apart, so their boxes meet
@@ -562,6 +560,7 @@ def coin_burst():
         {"type": "ParticleSystem", "duration": 0.3, "looping": False, "playOnAwake": True,
          "startLifetime": [0.2, 0.4], "startSpeed": [2, 4], "startSize": [0.1, 0.2], "startColor": "#FFD54A",
          "rateOverTime": 0, "bursts": [{"time": 0, "count": 12}], "shape": "Sphere", "radius": 0.2},
+        {"type": "ParticleRenderer"},
     ], children=[
         obj("Flash", scale=(0.5, 0.5, 0.5), components=[
             renderer("sphere", "coin"), {"type": "Animator", "controller": "CoinBurst"}]),

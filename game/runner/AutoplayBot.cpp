@@ -1,5 +1,7 @@
 #include "game/runner/AutoplayBot.h"
 
+#include <algorithm>
+
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -23,7 +25,7 @@ bool isKnockOffLine(const std::string& line) {
 }
 }  // namespace
 
-AutoplayBot::AutoplayBot(HeadlessSession& session) : session_(session), pilot_(session) {
+AutoplayBot::AutoplayBot(HeadlessSession& session) : session_(session), pilot_(session), popups_(session) {
     logSink_ = engine::Log::addSink([this](engine::LogLevel, const std::string& line) {
         if (phase_ != Phase::Playing || !isKnockOffLine(line)) return;
         ++knocked_;
@@ -128,17 +130,16 @@ bool AutoplayBot::tapNextButton() {
 
 void AutoplayBot::advanceAfterEnd() {
     const double now = session_.gameTime();
-    if (tappedAt_ < 0) {
-        if (now - endedAt_ < 1.0) return;
-        // The next-level button, as a player presses it, once the level-complete panel offers it
-        // (about 3 s after the end); without one the game is asked directly.
-        if (tapNextButton()) {
-            tappedAt_ = now;
-        } else if (now - endedAt_ > 6.0) {
-            if (GameManager* manager = GameManager::Instance()) manager->StartNextLevel();
-            tappedAt_ = now;
-        }
-    } else if (now - tappedAt_ > 3.0) {
+    if (now - endedAt_ < 1.0) return;
+    // The next-level button, as a player presses it, once the level-complete panel offers it
+    // (about 3 s after the end); pressed again when a press did not lead on (it landed on
+    // something coming in over the panel). Only when no button is offered at all, for long and
+    // with no popup in the way, is the game asked directly.
+    const double quietSince = std::max({endedAt_, tappedAt_, popupAt_});
+    if (tappedAt_ >= 0 && now - tappedAt_ < 3.0) return;
+    if (tapNextButton()) {
+        tappedAt_ = now;
+    } else if (now - quietSince > 8.0) {
         if (GameManager* manager = GameManager::Instance()) manager->StartNextLevel();
         tappedAt_ = now;
     }
@@ -146,16 +147,26 @@ void AutoplayBot::advanceAfterEnd() {
 
 void AutoplayBot::step() {
     if (!subscribed_) subscribe();
-    if (phase_ == Phase::Playing) {
+    // Popups are dealt with before the run and between levels; once the runner is off, the drag
+    // that steers it is the player's one gesture (a tutorial over the run closes with it).
+    RootController* runner = session_.runner();
+    const bool running = phase_ == Phase::Playing && runner && runner->gameStarted && !runner->finishTrigger;
+    if (!running && stopReason_.empty() && popups_.handle()) {
+        pilot_.release();
+        popupAt_ = session_.gameTime();
+        if (!popups_.stuck().empty()) stopReason_ = popups_.stuck();
+    } else if (phase_ == Phase::Playing) {
         observe();
         pilot_.steer();
-        if (session_.gameTime() - startedAt_ > maxLevelSeconds_) {
-            finishLevel("failed");
-            if (GameManager* manager = GameManager::Instance()) manager->StartNextLevel();
-            tappedAt_ = session_.gameTime();
-        }
     } else if (phase_ == Phase::Ended) {
         advanceAfterEnd();
+    }
+    if (phase_ == Phase::Playing && session_.gameTime() - startedAt_ > maxLevelSeconds_) {
+        // Not a failure the game declared: the level did not end. Play stops here.
+        finishLevel("timeout");
+        char why[160];
+        std::snprintf(why, sizeof why, "level %d did not end within %.0f s of game time", current_.level, maxLevelSeconds_);
+        stopReason_ = why;
     }
     session_.frame();
 }
@@ -168,7 +179,11 @@ std::vector<LevelReport> AutoplayBot::play(int levels, const std::function<void(
     const size_t target = first + static_cast<size_t>(std::max(0, levels));
     size_t told = first;
     const double giveUpAt = session_.gameTime() + (maxLevelSeconds + 10) * std::max(1, levels) + 10;
-    while (reports_.size() < target && session_.gameTime() < giveUpAt && !session_.world().scenes.loadFailed()) {
+    while (reports_.size() < target && stopReason_.empty() && !session_.world().scenes.loadFailed()) {
+        if (session_.gameTime() >= giveUpAt) {
+            stopReason_ = "no level ended for too long (" + std::to_string(static_cast<long long>(giveUpAt)) + " s of game time)";
+            break;
+        }
         step();
         while (told < reports_.size()) {
             if (onLevel) onLevel(reports_[told]);
@@ -178,20 +193,26 @@ std::vector<LevelReport> AutoplayBot::play(int levels, const std::function<void(
     return {reports_.begin() + static_cast<std::ptrdiff_t>(first), reports_.end()};
 }
 
-int AutoplayBot::runCommandLine(int levels, std::FILE* out, std::FILE* record, const std::string& scene, bool readable) {
+int AutoplayBot::runCommandLine(int levels, std::FILE* out, std::FILE* record, const std::string& scene, bool readable,
+                                BotPilot::Hand hand, uint64_t seed, double maxLevelSeconds) {
     HeadlessSession session;
     session.recordTo(record);
     if (!session.start(scene)) return 1;
     AutoplayBot bot(session);
+    bot.setHand(hand, seed);
     int played = 0;
     bot.play(levels, [out, readable, &played](const LevelReport& r) {
         std::fprintf(out, "%s\n", r.json().c_str());
         if (readable) std::fprintf(out, "%s\n", r.summary().c_str());
         std::fflush(out);
         ++played;
-    });
-    if (played == 0) {
-        engine::Log::error("Autoplay played no level");
+    }, maxLevelSeconds);
+    if (!bot.stopReason().empty()) {
+        engine::Log::error("Autoplay stopped: " + bot.stopReason());
+        return 1;
+    }
+    if (played < levels) {
+        engine::Log::error("Autoplay played " + std::to_string(played) + " of " + std::to_string(levels) + " levels");
         return 1;
     }
     return 0;

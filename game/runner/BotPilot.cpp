@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/HeadlessSession.h"
+#include "game/runner/InputManager.h"
 #include "game/runner/RootController.h"
 
 namespace game {
@@ -20,6 +21,8 @@ constexpr float kReaction = 0.6f;     // seconds of lead on top of the stack's o
 constexpr float kStep = 0.1f;         // lanes are tried this far apart
 const engine::Vec2 kGrip{540, 500};   // where the finger goes down
 constexpr float kEdge = 70;           // lift and press again before the pointer leaves the screen
+constexpr float kBotMostPixels = 6;
+constexpr float kHumanSlack = 0.12f;  // world units: closer than this to its lane a hand holds still   // the bot's fastest sideways drag, reference pixels a frame
 
 template <class F> void forEachTagged(engine::GameObject& root, const char* tag, F&& f) {
     root.forEachInHierarchy([&](engine::GameObject& g) {
@@ -45,8 +48,13 @@ void BotPilot::begin(engine::GameObject& level, RootController& runner, double d
     forEachTagged(level, "FinishLine", [&](engine::GameObject& g) { finishZ_ = std::min(finishZ_, g.transform().position().z); });
     startAt_ = session_.gameTime() + delay;
     held_ = dragging_ = false;
-    lastDelta_ = 0;
     goal_ = 0;
+    seen_.clear();
+}
+
+void BotPilot::setHand(Hand hand, uint64_t seed) {
+    hand_ = hand;
+    slips_.seed(static_cast<std::minstd_rand::result_type>(seed % 2147483646u + 1));
 }
 
 void BotPilot::pressAt(engine::Vec2 at) {
@@ -206,7 +214,13 @@ void BotPilot::steer() {
         pointer_ += engine::Vec2(0, 40);
         session_.pointerMove(pointer_);
         dragging_ = true;
-        lastDelta_ = 0;
+        dragAt_ = session_.gameTime();
+        return;
+    }
+    if (!r->gameStarted) {
+        // A drag that started nothing (pressed while the level was still coming in, or on
+        // something over it): lift and press again, as a player does.
+        if (session_.gameTime() - dragAt_ > 1.0) release();
         return;
     }
     engine::GameObject* head = r->rootObject.get();
@@ -222,20 +236,50 @@ void BotPilot::steer() {
             if (!item->firstChild && item->followSpeed > 0) lag_ += 1.0f / item->followSpeed;
     goal_ = chooseGoal(*r, at.x, at.z, tailZ);
 
-    const float dx = goal_ - at.x;
-    if (std::fabs(dx) < 0.03f || r->horizontalSpeed <= 0) return;
-    // One drag event of d pixels slides the head by horizontalSpeed * d * step, once.
-    const float perPixel = r->horizontalSpeed * engine::Time::fixedDeltaTime();
-    const float limit = std::max(1.0f, r->inputClampValue - 0.5f);
-    float d = std::clamp(dx / perPixel, -limit, limit);
-    if (std::fabs(d - lastDelta_) < 0.01f) d += d > 0 ? -0.02f : 0.02f;  // a repeated delta would not move it
+    const float d = hand_ == Hand::Human ? humanMove(*r, at.x) : botMove(*r, at.x);
+    if (d == 0) return;
     if (pointer_.x + d < kEdge || pointer_.x + d > 1080 - kEdge) {
         release();  // press again at the middle on the next frames
         return;
     }
     pointer_.x += d;
     session_.pointerMove(pointer_);
-    lastDelta_ = d;
+    if (!seen_.empty()) seen_.back().moved += d;
+}
+
+float BotPilot::botMove(const RootController& r, float headX) const {
+    if (r.horizontalSpeed <= 0) return 0;
+    // The head slides horizontalSpeed per pixel the finger moves, at the next physics step: what
+    // the finger moved since the last step is on its way already.
+    const InputManager* input = r.inputManager.get();
+    const float coming = input ? input->pendingDragX() * r.horizontalSpeed : 0;
+    const float dx = goal_ - (headX + coming);
+    if (std::fabs(dx) < 0.03f) return 0;
+    return std::clamp(dx / r.horizontalSpeed, -kBotMostPixels, kBotMostPixels);
+}
+
+float BotPilot::humanMove(const RootController& r, float headX) {
+    // What the eye sees now is the level of a reaction time ago: the lane chosen then, the head
+    // where it was then (with the finger's last move, which the head follows within a physics
+    // step, too quick for an eye to tell apart). The hand adds what it moved since.
+    const InputManager* input = r.inputManager.get();
+    const float following = input ? input->pendingDragX() * r.horizontalSpeed : 0;
+    seen_.push_back({goal_, headX + following, 0});
+    const size_t delay = static_cast<size_t>(std::lround(kHumanReaction / HeadlessSession::kFrameTime));
+    while (seen_.size() > delay + 1) seen_.pop_front();
+    if (r.horizontalSpeed <= 0 || seen_.size() <= delay) return 0;
+    const Seen& then = seen_.front();
+    float moved = 0;
+    for (const Seen& s : seen_) moved += s.moved;
+    const float expected = std::clamp(then.headX + moved * r.horizontalSpeed, -r.xOffset, r.xOffset);
+    // A hand does not chase the last tenth of a lane, and moves by whole mouse pixels only.
+    if (std::fabs(then.goal - expected) < kHumanSlack) return 0;
+    const float wanted = (then.goal - expected) / r.horizontalSpeed / kHumanPixel;
+    if (std::fabs(wanted) < 1) return 0;
+    int pixels = static_cast<int>(std::lround(wanted));
+    pixels += static_cast<int>(slips_() % 3) - 1;
+    pixels = std::clamp(pixels, -kHumanMostPixels, kHumanMostPixels);
+    return static_cast<float>(pixels) * kHumanPixel;
 }
 
 }  // namespace game

@@ -55,7 +55,11 @@ void HeadlessSession::queue(engine::PointerEvent::Kind kind, const char* name, e
 
 double HeadlessSession::gameTime() const { return world_->time.time; }
 
-GameController* HeadlessSession::gameController() const { return world_->findObjectOfType<GameController>(); }
+GameController* HeadlessSession::gameController() const {
+    GameController* kept = controller_.get();
+    if (!kept || kept->gameObject()->destroyPending()) controller_ = kept = world_->findObjectOfType<GameController>();
+    return kept;
+}
 
 engine::GameObject* HeadlessSession::level() const {
     GameController* controller = gameController();
@@ -65,7 +69,12 @@ engine::GameObject* HeadlessSession::level() const {
 
 RootController* HeadlessSession::runner() const {
     engine::GameObject* current = level();
-    return current ? current->getComponentInChildren<RootController>() : nullptr;
+    if (!current) return nullptr;
+    if (runnerLevel_.get() != current || !runner_) {
+        runnerLevel_ = current;
+        runner_ = current->getComponentInChildren<RootController>();
+    }
+    return runner_.get();
 }
 
 }  // namespace game

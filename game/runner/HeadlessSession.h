@@ -9,6 +9,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
+#include "engine/scene/Ref.h"
 #include "engine/time/World.h"
 
 namespace game {
@@ -48,6 +49,7 @@ public:
     double gameTime() const;
     GameController* gameController() const;
     // The level instance being played and its runner; none before the first level is built.
+    // Both are looked up once per level and kept while it lasts.
     engine::GameObject* level() const;
     RootController* runner() const;
 
@@ -55,6 +57,9 @@ private:
     void queue(engine::PointerEvent::Kind kind, const char* name, engine::Vec2 at);
     std::unique_ptr<engine::World> world_;
     std::FILE* record_ = nullptr;
+    mutable engine::Ref<GameController> controller_;
+    mutable engine::Ref<engine::GameObject> runnerLevel_;  // the level runner_ was found in
+    mutable engine::Ref<RootController> runner_;
 };
 
 }  // namespace game

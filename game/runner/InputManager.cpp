@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Screen.h"
@@ -40,6 +41,8 @@ engine::Routine InputManager::clearAtEndOfFrames() {
 }
 
 void InputManager::onLevelStarted(EventParam&) {
+    // A new level's runner starts from the finger's next movement, not from a drag of the last one.
+    _dragX = 0;
     engine::Canvas* layer = canvas.get();
     if (!layer) return;
     layer->renderMode = engine::Canvas::RenderMode::Camera;
@@ -56,8 +59,20 @@ void InputManager::onDrag(engine::PointerEventData& e) {
     _isDrag = true;
     // In pixels of the 1080x1920 reference screen, so a drag steers alike in every window and on
     // every device, with a mouse or a finger.
-    const engine::Vec2 delta = e.delta / std::max(referenceScale(), 1e-6f);
+    dragBy(e.delta / std::max(referenceScale(), 1e-6f));
+}
+
+void InputManager::dragBy(engine::Vec2 delta) {
+    _isDrag = true;
     _deltaPos = engine::Vec3(delta.x, delta.y, 0);
+    _dragX += delta.x;
+}
+
+float InputManager::takeDragX(float limit) {
+    const float bound = std::fabs(limit);
+    const float taken = std::clamp(_dragX, -bound, bound);
+    _dragX -= taken;
+    return taken;
 }
 
 float InputManager::referenceScale() const {

@@ -14,7 +14,7 @@ std::string LevelReport::json() const {
 }
 
 std::string LevelReport::summary() const {
-    const char* verdict = result == "success" ? "success" : result == "soft_fail" ? "soft fail" : "failed";
+    const char* verdict = result == "success" ? "success" : result == "soft_fail" ? "soft fail" : result == "timeout" ? "timed out" : "failed";
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "Level %d: %s, %d judge%s dressed, %d in the stack at the finish (%d dress%s), %d knocked off, "

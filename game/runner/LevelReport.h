@@ -1,6 +1,6 @@
 #pragma once
 // What one level played by the autoplay bot came to; printed as one JSON line:
-// {"level":L,"template":T,"result":"success"|"soft_fail"|"failed","judges":J,
+// {"level":L,"template":T,"result":"success"|"soft_fail"|"failed"|"timeout","judges":J,
 //  "stack_at_finish":S,"dresses_at_finish":D,"knocked_off":K,"missed":M,"coins":N,"seconds":X}
 #include <string>
 
@@ -9,6 +9,7 @@ namespace game {
 struct LevelReport {
     int level = 0;           // 1-based level number
     int templateIndex = 0;   // which level template was played
+    // The game's verdict ("success", "soft_fail", "failed"), or "timeout": the level did not end.
     std::string result = "failed";
     int judges = 0;          // dressed judges
     int stackAtFinish = 0;   // pieces in the stack (not the head) as it crossed the finish line

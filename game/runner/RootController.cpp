@@ -70,12 +70,13 @@ void RootController::FixedUpdate() {
     const float step = engine::Time::deltaTime();
     forwardMovement(step);
     InputManager* input = inputManager.get();
-    if (!input || !input->isDrag()) return;
-    // Compares the raw delta with the clamped one kept: a delta beyond the clamp slides again on
-    // every step until a different delta arrives.
-    if (horizontalInput == input->deltaPos().x) return;
-    horizontalInput = std::clamp(input->deltaPos().x, -inputClampValue, inputClampValue);
-    SlideMovement(step);
+    if (!input) return;
+    // The movement of every drag event since the last step, the last moves of a drag that ended
+    // since then included. The step a drag ends on does not slide; its movement waits a step.
+    if (!input->isDrag() && input->pendingDragX() == 0) return;
+    if (input->isEndDrag()) return;
+    horizontalInput = input->takeDragX(inputClampValue);
+    if (horizontalInput != 0) SlideMovement();
 }
 
 void RootController::forwardMovement(float step) {
@@ -83,13 +84,13 @@ void RootController::forwardMovement(float step) {
     t.translate(t.forward() * (forwardSpeed * step));
 }
 
-void RootController::SlideMovement(float step) {
+void RootController::SlideMovement() {
     InputManager* input = inputManager.get();
     if (input && input->isEndDrag()) return;
     engine::GameObject* head = rootObject.get();
     if (!head) return;
     engine::Transform& t = head->transform();
-    t.translate(t.right() * (horizontalSpeed * horizontalInput * step));
+    t.translate(t.right() * (horizontalSpeed * horizontalInput));
     engine::Vec3 local = t.localPosition();
     local.x = std::clamp(local.x, -xOffset, xOffset);
     t.setLocalPosition(local);

@@ -1,6 +1,7 @@
 #pragma once
-// The runner: waits for the first drag, then moves forward every physics step while the drag
-// delta slides the head of the stack sideways inside a band. Holds the counters and flags of the
+// The runner: waits for the first drag, then moves forward every physics step while the finger's
+// drag movement slides the head of the stack sideways inside a band: each step takes what the
+// finger moved since the last one, so the head goes as far as the finger did and stops with it. Holds the counters and flags of the
 // finish: crossing the line, the finish check and the closing routine.
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -22,10 +23,14 @@ public:
 
     engine::Ref<InputManager> inputManager;
     float forwardSpeed = 10;
-    float horizontalSpeed = 1.5f;
+    // World units of sideways travel per reference pixel (1080 wide) of finger travel.
+    float horizontalSpeed = 0.01f;
     float xOffset = 2.6f;
+    // The drag movement (reference pixels) the last slide used.
     float horizontalInput = 0;
-    float inputClampValue = 2.5f;
+    // The most drag movement one physics step slides by (reference pixels); a faster flick is
+    // slid over the next steps.
+    float inputClampValue = 60;
     bool gameStarted = false;
     bool isFinishing = false;
     bool Finish = false;
@@ -41,7 +46,7 @@ public:
 
     void StartGame();
     void forwardMovement(float step);
-    void SlideMovement(float step);
+    void SlideMovement();
     // Per-frame finish check: starts the finish sequence once there is nothing left to wait for.
     void finishCheck();
     // True while the finish check waits for dresses still on their way to the judges.

@@ -87,6 +87,40 @@ TEST(InputManager, DragKeepsItsFlagAndLastDeltaUntilItEnds) {
     EXPECT_FALSE(t.last().click);  // a drag is no click
 }
 
+TEST(InputManager, DragMovementAddsUpUntilAStepTakesItAndNoneIsTakenTwice) {
+    InputLayer t;
+    t.step(PointerEvent::Kind::Down, {540, 500});
+    t.step(PointerEvent::Kind::Move, {540, 560});  // the drag begins straight up: nothing sideways
+    EXPECT_FLOAT_EQ(t.input->takeDragX(1000), 0);
+    t.step(PointerEvent::Kind::Move, {565, 560});
+    t.step(PointerEvent::Kind::Move, {570, 560});
+    t.step(PointerEvent::Kind::Move, {562, 560});
+    EXPECT_FLOAT_EQ(t.last().dx, -8);  // the delta is still the last event's
+    // Taken in parts when a step may take only so much; then nothing is left.
+    EXPECT_FLOAT_EQ(t.input->takeDragX(15), 15);
+    EXPECT_FLOAT_EQ(t.input->takeDragX(15), 7);
+    EXPECT_FLOAT_EQ(t.input->takeDragX(15), 0);
+    // Holding still adds nothing; the movement of a drag's last frame is kept past its end.
+    t.frames(3);
+    EXPECT_FLOAT_EQ(t.input->pendingDragX(), 0);
+    t.step(PointerEvent::Kind::Move, {520, 560});
+    t.step(PointerEvent::Kind::Up, {520, 560});
+    EXPECT_FLOAT_EQ(t.input->takeDragX(1000), -42);
+}
+
+TEST(InputManager, DragMovementIsInReferencePixelsOnEveryScreen) {
+    for (engine::Vec2 screen : {engine::Vec2(1080, 1920), engine::Vec2(540, 960), engine::Vec2(608, 1080)}) {
+        InputLayer t;
+        t.world.input.screenSize = screen;
+        const float s = screen.x / 1080;
+        t.step(PointerEvent::Kind::Down, engine::Vec2(270, 250) * 2.0f * s);
+        t.step(PointerEvent::Kind::Move, engine::Vec2(270, 300) * 2.0f * s);
+        t.input->takeDragX(1000);
+        for (int i = 0; i < 10; ++i) t.step(PointerEvent::Kind::Move, engine::Vec2(270 + i + 1, 300) * 2.0f * s);
+        EXPECT_NEAR(t.input->takeDragX(1000), 20, 1e-3f) << screen.x << "x" << screen.y;
+    }
+}
+
 TEST(InputManager, LevelStartBindsTheLayerToTheMainCamera) {
     InputLayer t;
     engine::GameObject* cam = t.make("Main Camera");

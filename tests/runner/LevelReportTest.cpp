@@ -39,6 +39,10 @@ TEST(LevelReport, TheSummarySaysTheSameAsTheJsonLine) {
          R"({"level":2,"template":1,"result":"failed","judges":0,"stack_at_finish":0,"dresses_at_finish":0,"knocked_off":5,"missed":1,"coins":0,"seconds":12.04})",
          "Level 2: failed, 0 judges dressed, 0 in the stack at the finish (0 dresses), 5 knocked off, 1 missed, 0 coins, 12.0 s "
          "(template 1)"},
+        {report(3, 2, "timeout", 0, 4, 0, 0, 2, 3, 240.02),
+         R"({"level":3,"template":2,"result":"timeout","judges":0,"stack_at_finish":4,"dresses_at_finish":0,"knocked_off":0,"missed":2,"coins":3,"seconds":240.02})",
+         "Level 3: timed out, 0 judges dressed, 4 in the stack at the finish (0 dresses), 0 knocked off, 2 missed, 3 coins, 240.0 s "
+         "(template 2)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.report.json(), c.json);

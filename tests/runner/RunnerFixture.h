@@ -104,9 +104,9 @@ struct RunnerFixture : TestWorld {
         runner = runnerObject->addComponent<game::RootController>();
         runner->rootObject = head;
         runner->forwardSpeed = 10;
-        runner->horizontalSpeed = 0.5f;
+        runner->horizontalSpeed = 0.01f;
         runner->xOffset = 2.5f;
-        runner->inputClampValue = 30;
+        runner->inputClampValue = 60;
         headItem->rootController = runner;
         headItem->collectiblesParent = stack;
         judges = make("Judges", level);
@@ -216,11 +216,8 @@ struct RunnerFixture : TestWorld {
         return girl;
     }
 
-    // Drag state as the input receiver keeps it.
-    void drag(float dx) {
-        input->_isDrag = true;
-        input->_deltaPos = Vec3(dx, 0, 0);
-    }
+    // One drag event of dx reference pixels, as the input receiver takes it.
+    void drag(float dx) { input->dragBy({dx, 0}); }
 
     // Runs frames until `done` or `seconds` of game time passed.
     template <class F> bool until(F&& done, double seconds) {

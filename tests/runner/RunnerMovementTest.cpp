@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "runner/RunnerFixture.h"
 
 using namespace runnertest;
@@ -43,52 +46,78 @@ TEST(RunnerMovement, RunsForwardAtItsSpeedEveryPhysicsStep) {
     EXPECT_NEAR(t.head->transform().position().z, 10.0f, 1e-3f);  // the stack rides with it
 }
 
-TEST(RunnerMovement, DragDeltaSlidesTheHeadClampedWithinTheBand) {
+TEST(RunnerMovement, EachStepSlidesTheHeadByTheDragMovementSinceTheLastOne) {
+    constexpr float k = 0.01f;  // the fixture's horizontalSpeed: world units a pixel
     struct Case {
         const char* what;
-        float delta;
-        int steps;
+        std::vector<std::vector<float>> events;  // the drag events before each physics step
+        int stillSteps;                          // steps with no drag event after them
         float expectedX;
     } cases[] = {
-        // Within the clamp: one move per distinct delta, however long it is held.
-        {"small delta held", 10, 20, 0.5f * 10 * kStep},
-        // Beyond the clamp (30): it moves at the clamped rate on every step.
-        {"large delta held", 100, 5, 0.5f * 30 * kStep * 5},
-        {"large delta to the left", -100, 5, -0.5f * 30 * kStep * 5},
-        // Long enough to reach the band's edge, never past it.
-        {"large delta long held", 100, 200, 2.5f},
-        {"large delta to the left long held", -100, 200, -2.5f},
+        // One event moves the head once, however long the finger then holds still.
+        {"one event held", {{10}}, 20, k * 10},
+        // Every event counts, several in one step too, and a steady pace moves at that pace.
+        {"three events in one step", {{10, 10, 10}}, 5, k * 30},
+        {"the same delta every step", {{4}, {4}, {4}, {4}, {4}}, 5, k * 20},
+        {"back and forth", {{12}, {12}, {-8}, {-8}, {-8}}, 5, k * 0},
+        // Beyond the clamp (60 a step) the rest is slid over the next steps, none of it lost.
+        {"a flick beyond the clamp", {{150}}, 0, k * 60},
+        {"a flick beyond the clamp, slid out", {{150}}, 4, k * 150},
+        {"a flick to the left, slid out", {{-150}}, 4, -k * 150},
+        // The band's edge stops it; movement pushed beyond it is not owed afterwards.
+        {"far beyond the band", {{60}, {60}, {60}, {60}, {60}}, 3, 2.5f},
+        {"far beyond the band, then back", {{60}, {60}, {60}, {60}, {60}, {-50}}, 3, 2.5f - k * 50},
+        {"far beyond the band to the left", {{-60}, {-60}, {-60}, {-60}, {-60}}, 3, -2.5f},
     };
     for (const Case& c : cases) {
         RunnerFixture t;
         t.start();
         t.runner->StartGame();
-        t.drag(c.delta);
-        physicsSteps(t, c.steps);
+        for (const auto& step : c.events) {
+            for (float dx : step) t.drag(dx);
+            physicsSteps(t, 1);
+        }
+        physicsSteps(t, c.stillSteps);
         EXPECT_NEAR(headX(t), c.expectedX, 1e-4f) << c.what;
         EXPECT_LE(std::fabs(headX(t)), t.runner->xOffset + 1e-5f) << c.what;
+        EXPECT_FLOAT_EQ(t.input->deltaPos().x, c.events.back().back()) << c.what << ": the last event's delta";
     }
 }
 
-TEST(RunnerMovement, ANewDeltaMovesAgainAndTheEndOfTheDragDoesNot) {
+TEST(RunnerMovement, TheEndOfTheDragSlidesNothingMoreThanTheFingerMoved) {
     RunnerFixture t;
     t.start();
     t.runner->StartGame();
     t.drag(10);
     physicsSteps(t, 1);
-    t.drag(12);
-    physicsSteps(t, 1);
-    EXPECT_NEAR(headX(t), 0.5f * (10 + 12) * kStep, 1e-5f);
-    // The frame a drag ends no slide happens, even for a new delta.
+    EXPECT_NEAR(headX(t), 0.01f * 10, 1e-5f);
+    // A step that sees the drag's end does not slide; the movement before the end waits for the
+    // next step, and none of it is lost or slid twice.
     t.drag(20);
     t.input->_isEndDrag = true;
     physicsSteps(t, 1);
-    EXPECT_NEAR(headX(t), 0.5f * 22 * kStep, 1e-5f);
-    // Without a drag in progress nothing slides.
+    EXPECT_NEAR(headX(t), 0.01f * 10, 1e-5f);
     t.input->_isDrag = false;
+    physicsSteps(t, 3);
+    EXPECT_NEAR(headX(t), 0.01f * 30, 1e-5f);
+    // Without a drag in progress nothing slides, whatever the last delta was.
     t.input->_deltaPos = Vec3(25, 0, 0);
     physicsSteps(t, 3);
-    EXPECT_NEAR(headX(t), 0.5f * 22 * kStep, 1e-5f);
+    EXPECT_NEAR(headX(t), 0.01f * 30, 1e-5f);
+}
+
+TEST(RunnerMovement, ANewLevelStartsFromTheFingersNextMove) {
+    RunnerFixture t;
+    t.start();
+    // Dragged while the last level finished (nothing took it): the new level does not owe it.
+    t.drag(40);
+    game::EventManager::TriggerEvent(game::GameConstants::LEVEL_EVENTS::LEVEL_STARTED, game::EventParam());
+    t.runner->StartGame();
+    physicsSteps(t, 3);
+    EXPECT_FLOAT_EQ(headX(t), 0);
+    t.drag(5);
+    physicsSteps(t, 1);
+    EXPECT_NEAR(headX(t), 0.05f, 1e-5f);
 }
 
 TEST(RunnerMovement, NothingMovesBeforeTheRunOrOnceItIsFinishing) {
@@ -96,7 +125,7 @@ TEST(RunnerMovement, NothingMovesBeforeTheRunOrOnceItIsFinishing) {
     t.start();
     t.drag(100);
     physicsSteps(t, 10);
-    EXPECT_FLOAT_EQ(headX(t), 0);
+    EXPECT_FLOAT_EQ(headX(t), 0);  // the run has not begun
     EXPECT_FLOAT_EQ(t.runnerObject->transform().position().z, 0);
     t.runner->StartGame();
     t.runner->isFinishing = true;
@@ -113,7 +142,7 @@ TEST(RunnerMovement, CrossingTheFinishCentresTheHeadStopsSteeringAndSpeedsUp) {
     t.runner->StartGame();
     t.drag(100);
     physicsSteps(t, 10);
-    ASSERT_GT(headX(t), 1);
+    ASSERT_NEAR(std::fabs(headX(t)), 1, 1e-4f);
     LogCapture log;
     auto* item = t.stacked(2);
     item->startRoutine(game::RootController::finishBehCRT(t.runner));

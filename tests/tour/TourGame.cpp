@@ -243,6 +243,19 @@ void TourGame::press(float x, float y) { xdotool("mousemove " + window(x, y) + "
 void TourGame::moveTo(float x, float y) { xdotool("mousemove " + window(x, y)); }
 void TourGame::release() { xdotool("mouseup 1"); }
 
+void TourGame::moveThrough(const std::vector<std::pair<float, float>>& points, int ms) {
+    // One xdotool run for the whole movement: starting a process for each step would be slower
+    // than any hand.
+    std::string args;
+    char pause[32];
+    std::snprintf(pause, sizeof pause, " sleep %.3f ", ms / 1000.0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) args += pause;
+        args += "mousemove " + window(points[i].first, points[i].second);
+    }
+    if (!args.empty()) xdotool(args);
+}
+
 void TourGame::key(const std::string& keysym) {
     xdotool("windowfocus " + windowId_);
     xdotool("keydown " + keysym);

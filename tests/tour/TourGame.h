@@ -51,6 +51,9 @@ public:
     void tap(const engine::Json& element);
     void press(float x, float y);
     void moveTo(float x, float y);
+    // A held pointer moved through these points in turn (reference pixels), `ms` apart, as one
+    // steady movement of the hand.
+    void moveThrough(const std::vector<std::pair<float, float>>& points, int ms);
     void release();
     void key(const std::string& keysym);
 

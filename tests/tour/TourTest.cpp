@@ -10,11 +10,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/App.h"
 #include "engine/platform/Json.h"
@@ -133,27 +139,85 @@ std::string settingsTitle(const UiFrame& f) {
     return title ? title->value("text", "") : "";
 }
 
-// Steers the first level with the mouse until the level-end panel offers NEXT: a press on the
-// level, then slow sideways sweeps, like a player keeping to the middle of the track. A press
-// while the level is still coming in starts nothing; a player then presses again.
-UiFrame playLevel(TourGame& game, std::string& why) {
-    const float xs[] = {600, 660, 600, 540, 480, 420, 480, 540};
+// How far along the level the progress bar is filled, as the game logs each step it fills to
+// ("new progress = 0.15260889"); -1 before the first.
+float barProgress(const fs::path& gameLog) {
+    const std::string text = readText(gameLog);
+    const std::string key = "new progress = ";
+    const size_t at = text.rfind(key);
+    return at == std::string::npos ? -1 : std::strtof(text.c_str() + at + key.size(), nullptr);
+}
+
+// Where a player keeps the spool along level 1, by how far along the track it is (z): the
+// middle for the first pieces, left for the two beside them and on past the pillar and the pieces
+// behind it, the middle again once the whole stack is past the pillar, the right-hand pieces,
+// then the middle through the gap between the walls and on to the judges.
+float laneOfLevel1(float z) {
+    if (z < 21) return 0;
+    if (z < 57) return -2.2f;
+    if (z < 66) return 0;
+    if (z < 80) return 2.2f;
+    return 0;
+}
+
+// Steers the first level with the mouse until the level-end panel offers NEXT, as a player does:
+// a press on the level and a short drag up the screen start the run, then the player looks at the
+// level and moves the mouse toward the lane of the stretch the spool is in, a few whole window
+// pixels at a time. The spool follows the finger (0.01 world units a reference pixel, 0.02 a pixel
+// of this 540-wide window). How far along it is comes from the progress bar's steps (5% of the
+// track, 13.8 units) and the pace between them as seen so far: a machine under load plays the
+// level slower than the clock. A press while the level is still coming in starts nothing; a
+// player then presses again. Each look is written to steer.log in the output folder.
+UiFrame playLevel(TourGame& game, const fs::path& gameLog, std::ostream& log, std::string& why) {
+    using Clock = std::chrono::steady_clock;
+    constexpr float kUnitsPerPixel = 0.02f;  // of the 540-wide window
+    constexpr int kStepPixels = 6;           // one mouse move, 10 ms apart
+    constexpr float kSpeed = 9, kTrack = 276;  // level 1's forward speed and its finish line
     for (int attempt = 0; attempt < 4; ++attempt) {
         UiFrame frame = game.waitForControl("BtnThemes", kStateSeconds, why);
         if (frame.elements.empty()) return frame;
-        game.press(540, 700);
-        int i = 0;
+        // Reference pixels of whole window pixels: the finger's sideways place is `finger` pixels.
+        int finger = 0;
+        auto at = [&finger](int up) { return std::make_pair(540.0f + 2.0f * finger, 700.0f + 2.0f * up); };
+        game.press(at(0).first, at(0).second);
+        for (int up = 4; up <= 20; up += 4) game.moveTo(at(up).first, at(up).second);
+        const Clock::time_point pressed = Clock::now();
         bool started = false;
-        // A level lasts about 35 s of game time; a recorded session on a slow machine plays it on
-        // the fixed step at a few frames a second, so the level gets ten minutes at most.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-        for (int step = 0; std::chrono::steady_clock::now() < deadline; ++step) {
-            for (int k = 0; k < 4; ++k) game.moveTo(xs[i++ % 8], 700);
+        float shown = -1, firstStep = -1, pace = kSpeed;
+        Clock::time_point shownAt = pressed, firstAt = pressed;
+        // A level lasts about 35 s; on a slow machine the game plays it slower, so it gets ten minutes at most.
+        const auto deadline = Clock::now() + std::chrono::minutes(10);
+        for (int look = 0; Clock::now() < deadline; ++look) {
             frame = game.snapshot(why);
             if (frame.elements.empty()) return frame;
             if (frame.shows("BtnNextLevel")) break;
             if (!frame.shows("TapArea")) started = true;  // the menus went away: the runner is off
-            if (!started && step >= 10) break;
+            if (!started && look >= 10) break;
+            // A new step of the bar: where the spool was then, and its pace since the first step.
+            const float bar = barProgress(gameLog);
+            const Clock::time_point now = Clock::now();
+            if (bar > shown) {
+                if (firstStep < 0) {
+                    firstStep = bar;
+                    firstAt = now;
+                } else if (const float s = std::chrono::duration<float>(now - firstAt).count(); s > 0.5f) {
+                    pace = kTrack * (bar - firstStep) / s;
+                }
+                shown = bar;
+                shownAt = now;
+            }
+            const float since = std::chrono::duration<float>(now - (shown < 0 ? pressed : shownAt)).count();
+            // Before the first step, no further than the first step would be.
+            const float z = shown < 0 ? std::min(kSpeed * since, kTrack * 0.05f) : kTrack * shown + pace * since;
+            const int want = static_cast<int>(std::lround(laneOfLevel1(z) / kUnitsPerPixel));
+            log << std::chrono::duration<float>(now - pressed).count() << " s: bar " << bar << ", pace " << pace << ", z " << z
+                << ", finger " << finger << " -> " << want << "\n";
+            std::vector<std::pair<float, float>> path;
+            while (finger != want) {
+                finger += std::clamp(want - finger, -kStepPixels, kStepPixels);
+                path.push_back(at(20));
+            }
+            game.moveThrough(path, 10);
         }
         game.release();
         if (started) return game.waitForControl("BtnNextLevel", kStateSeconds, why);
@@ -202,10 +266,13 @@ TEST(Tour, ANewPlayerTakesTheTourInAWindow) {
     EXPECT_TRUE(hasCall(calls, R"("call":"initialize")")) << "the analytics SDK should have started";
     EXPECT_TRUE(hasCall(calls, "FirstAppLaunch"));
 
-    // The first level, steered with drags, to the level-end panel.
-    f = playLevel(game, why);
+    // The first level, steered with the mouse, to the level-end panel: a success.
+    std::ofstream steerLog(out / "steer.log");
+    f = playLevel(game, data / "fabricdash.log", steerLog, why);
     ASSERT_FALSE(f.elements.empty()) << why << "\n" << logTail(game);
     step.keep(f, "level-end");
+    const Json* verdict = f.withPath("LevelComplete/TxtResult");
+    EXPECT_EQ(verdict ? verdict->value("text", "") : "", "SUCCESS!") << "steered by a hand, level 1 should be won";
     // Saved as the level completed: the progress (levels count from 0), its coins, the consent answer.
     save = readSave(data);
     EXPECT_EQ(save["game_manager"]["last_level_completed"], 0) << save.dump();

@@ -67,6 +67,8 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
         {{"--autoplay", "--frames", "100"}, "--frames has no effect with --autoplay"},
         {{"--autoplay", "--input", script}, "--input has no effect with --autoplay"},
         {{"--headless", "--frames", "5", "--levels", "3"}, "--levels only counts levels of --autoplay"},
+        {{"--autoplay", "--levels", "1", "--pilot", "robot"}, "--pilot expects bot or human"},
+        {{"--headless", "--frames", "5", "--pilot", "human"}, "--pilot names who steers with --autoplay"},
         {{"--headless", "--screenshot-frame", "0"}, "--screenshot-frame expects"},
         {{"--headless", "--frames", "5", "--scene", "NoSuchScene"}, "there is no scene named \"NoSuchScene\""},
         {{"--headless", "--frames", "5", "--scene", "../scenes/MainScene"}, "there is no scene named"},
