@@ -55,6 +55,7 @@ private:
     int drawCalls_ = 0, triangles_ = 0;
     double drawMs_ = 0;
     bool drawn_ = false;
+    RenderFrame hidden_;  // what is drawn of the 3D view under a full-screen panel: nothing
 };
 
 }  // namespace engine
