@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/window/OffscreenSurface.h"
 #include "game/runner/AutoplayBot.h"
@@ -90,6 +91,8 @@ struct DrawnGame {
             return;
         }
         renderer.attach(session.world());
+        // A headless session builds no frames; a window builds and draws every one.
+        session.world().system<engine::RenderSystem>().setBuildingFrames(true);
         bot.emplace(session);
         ready = true;
     }

@@ -65,7 +65,7 @@ bool GlUiRenderer::hidesScene(int width, int height) const {
 void GlUiRenderer::draw(const UiDrawList& list, int width, int height) {
     ++frame_;
     items_ = 0;
-    lenses_.clear();
+    newLensPass();
     if (!list.items().empty()) {
         batch_.begin(width, height, &atlas_);
         for (const UiDrawItem& item : list.items()) {
@@ -85,15 +85,25 @@ void GlUiRenderer::draw(const UiDrawList& list, int width, int height) {
     }
 }
 
+void GlUiRenderer::newLensPass() {
+    ++lensPass_;
+    // Cameras unseen for a while (gone with their level) are let go.
+    if (lensPass_ % 600 == 0) std::erase_if(lenses_, [&](const auto& kv) { return lensPass_ - kv.second.pass > 600; });
+}
+
 Vec2 GlUiRenderer::toScreen(const UiDrawItem& item, const Vec3& world) {
     const GameObject* camera = item.camera;
     // A world canvas that names no camera is seen through the main one.
     if (!camera && item.renderMode == Canvas::RenderMode::World)
         if (Camera* main = Camera::main()) camera = main->gameObject();
     if (!camera) return Vec2(world);
-    auto it = lenses_.find(camera);
-    if (it == lenses_.end()) it = lenses_.emplace(camera, std::make_unique<CameraLens>(CameraLens::of(*camera))).first;
-    return Vec2(it->second->worldToScreen(world));
+    LensEntry& e = lenses_[camera];
+    if (e.pass != lensPass_) {
+        if (e.lens) *e.lens = CameraLens::of(*camera);
+        else e.lens = std::make_unique<CameraLens>(CameraLens::of(*camera));
+        e.pass = lensPass_;
+    }
+    return Vec2(e.lens->worldToScreen(world));
 }
 
 void GlUiRenderer::applyClip(const UiDrawItem& item) {
@@ -142,11 +152,11 @@ const std::string& GlUiRenderer::fontPath(const std::string& name) {
 
 void GlUiRenderer::layOutTexts() {
     list_->build();
-    lenses_.clear();
+    newLensPass();
     PlacedText placed;
     for (const UiDrawItem& item : list_->items())
         if (item.kind == UiDrawItem::Kind::Text) layOut(item, placed);
-    lenses_.clear();
+    newLensPass();
     layouts_.endPass();
 }
 

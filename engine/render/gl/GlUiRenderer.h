@@ -57,6 +57,7 @@ private:
     void drawSoftMask(const UiDrawList& list, const UiDrawItem& item);
     void applyClip(const UiDrawItem& item);
     Vec2 toScreen(const UiDrawItem& item, const Vec3& world);
+    void newLensPass();
     const GlTexture* spriteTexture(const Sprite& sprite);
     const std::string& fontPath(const std::string& name);
 
@@ -68,7 +69,14 @@ private:
     GlyphAtlas& atlas_;
     std::unique_ptr<UiDrawList> list_;
     std::unordered_map<uint64_t, SpriteEntry> sprites_;
-    std::unordered_map<const GameObject*, std::unique_ptr<CameraLens>> lenses_;  // this frame's cameras
+    // The cameras' lenses, taken again in each pass over the list (the entries stay, so a pass
+    // over the same cameras allocates nothing).
+    struct LensEntry {
+        std::unique_ptr<CameraLens> lens;
+        long long pass = -1;
+    };
+    std::unordered_map<const GameObject*, LensEntry> lenses_;
+    long long lensPass_ = 0;
     TextLayoutCache layouts_;
     std::unordered_map<std::string, std::string> fontPaths_;  // a text's font name -> its file
     long long frame_ = 0;
