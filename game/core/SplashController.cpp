@@ -68,8 +68,8 @@ engine::Routine SplashController::LoadMyLevel(std::string levelName) {
         co_await engine::NextFrame();
     }
     if (async->failed) co_return;  // logged by the scene manager; the run ends on it
-    engine::Log::info("<Loading Complete : " + levelName + " : 100>");
     showProgress(1.0f);
+    engine::Log::info("<Loading Complete : " + levelName + " : 100>");
 }
 
 engine::Routine SplashController::LoadScene(std::string levelName) {
