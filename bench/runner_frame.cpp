@@ -14,6 +14,8 @@
 //                          level-complete sound, banners and effects, the next-level button) to
 //                          the bot's press for the next level, whose frame starts loading it and is
 //                          not counted. Heap allocations a frame as above.
+//   BM_SecondLevelWhole    all of level 2 from a second in to the press for level 3: pattern gates
+//                          and finish included (see below).
 //   BM_StressStack         500 stacked dresses following a head that is steered every frame, and
 //                          100 judges waiting ahead; with and without a camera drawing the frame
 //                          (the render frame is built headless too). Target: 0.2 ms a frame.
@@ -206,6 +208,62 @@ BENCHMARK(BM_LevelFinishWithHud)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SecondLevelFinishWithHud(benchmark::State& state) { levelFinishWithHud(state, 1); }
 BENCHMARK(BM_SecondLevelFinishWithHud)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole of level 2 (level 1 played before): every frame from a second after its runner sets
+// off until the bot presses for level 3, so the window holds the pattern gates, the clothing
+// gates, the obstacles and the finish (dresses flying, the verdict, banners, effects). Heap
+// allocations a frame (goal: 0), the frames that allocated, and the pattern changes the stack
+// went through in the window (the gates it holds).
+void BM_SecondLevelWhole(benchmark::State& state) {
+    BotRun run;
+    game::RootController* runner = run.playTo(
+        state, 1, [](const game::RootController&, double seconds) { return seconds > 1.0; }, "the runner never started");
+    if (!runner) return;
+    game::AutoplayBot& bot = *run.bot;
+    long long allocations = 0, frames = 0, allocating = 0;
+    int patternChanges = 0;
+    std::string lastPattern;
+    bool completed = false;
+    auto headPattern = [&]() -> std::string {
+        engine::GameObject* stack = runner->CollectiblesParent.get();
+        for (int i = 0; stack && i < stack->childCount(); ++i)
+            if (auto* item = stack->child(i)->getComponent<game::CollectibleBehaviour>(); item && !item->firstChild) return item->patternName;
+        return lastPattern;
+    };
+    lastPattern = headPattern();
+    for (auto _ : state) {
+        for (int guard = 0; guard < 60 * 240; ++guard) {
+            const long long before = g_allocations.load();
+            const int stacksBefore = AllocationStacks::count;
+            AllocationStacks::record(true);
+            bot.step();
+            AllocationStacks::record(false);
+            if (bot.pressedNext()) {
+                AllocationStacks::count = stacksBefore;  // that frame starts loading the next level
+                completed = true;
+                break;
+            }
+            allocations += g_allocations.load() - before;
+            allocating += g_allocations.load() != before;
+            ++frames;
+            if (runner->CollectiblesParent) {
+                const std::string now = headPattern();
+                if (now != lastPattern) {
+                    ++patternChanges;
+                    lastPattern = now;
+                }
+            }
+        }
+    }
+    AllocationStacks::print();
+    if (!completed) state.SkipWithError("the bot never pressed for the next level");
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["allocating_frames"] = static_cast<double>(allocating);
+    state.counters["pattern_changes"] = patternChanges;
+    state.counters["judges"] = runner->GirlCount;
+}
+BENCHMARK(BM_SecondLevelWhole)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A world with the event bus, the input receiver and a runner carrying `pieces` stacked dresses,
 // `judges` judges far ahead.

@@ -8,6 +8,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentPrefetch.h"
+#include "engine/content/SceneBuilder.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 
@@ -152,27 +153,51 @@ Json ContentLoader::parseFile(const std::string& relativePath) {
     }
 }
 
-std::vector<std::unique_ptr<GameObject>> ContentLoader::buildObjects(const Json& doc, const std::string& file) {
+class ContentLoader::ObjectsBuild {
+public:
     ReadContext ctx;
-    ctx.file = file;
     std::vector<std::unique_ptr<GameObject>> roots;
-    ctx.resolvePath = [&roots](const std::string& p) { return resolveIn(roots, p); };
+    const Json* objects = nullptr;
+    size_t next = 0;
+};
+
+std::unique_ptr<ContentLoader::ObjectsBuild, void (*)(ContentLoader::ObjectsBuild*)> ContentLoader::beginObjects(
+    const Json& doc, const std::string& file) {
+    std::unique_ptr<ObjectsBuild, void (*)(ObjectsBuild*)> b(new ObjectsBuild, [](ObjectsBuild* p) { delete p; });
+    ReadContext& ctx = b->ctx;
+    ctx.file = file;
+    ctx.resolvePath = [roots = &b->roots](const std::string& p) { return resolveIn(*roots, p); };
     ctx.loadTemplate = [](const std::string& p) { return ContentLoader::loadTemplate(p); };
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         ctx.fail("", "expected {\"objects\": [...]} at the top");
-    for (const Json& o : doc["objects"]) roots.push_back(buildObject(o, ctx, ""));
-    for (auto& fix : ctx.fixups) fix();
-    return roots;
+    b->objects = &doc["objects"];
+    return b;
+}
+
+bool ContentLoader::buildNextRoot(ObjectsBuild& b) {
+    if (b.next >= b.objects->size()) return false;
+    b.roots.push_back(buildObject((*b.objects)[b.next], b.ctx, ""));
+    ++b.next;
+    return true;
+}
+
+size_t ContentLoader::rootCount(const ObjectsBuild& b) { return b.objects->size(); }
+
+std::vector<std::unique_ptr<GameObject>> ContentLoader::finishObjects(ObjectsBuild& b) {
+    while (buildNextRoot(b)) {}
+    for (auto& fix : b.ctx.fixups) fix();
+    b.ctx.fixups.clear();
+    return std::move(b.roots);
+}
+
+std::vector<std::unique_ptr<GameObject>> ContentLoader::buildObjects(const Json& doc, const std::string& file) {
+    auto build = beginObjects(doc, file);
+    return finishObjects(*build);
 }
 
 std::unique_ptr<Scene> ContentLoader::buildScene(const std::string& name) {
-    std::string rel = "scenes/" + name + ".json";
-    Json doc = readFile(rel);
-    ContentPrefetch ahead(doc);  // the templates it names, parsed meanwhile on other threads
-    auto roots = buildObjects(doc, App::contentDir() + "/" + rel);
-    auto scene = std::make_unique<Scene>(name);
-    for (auto& r : roots) scene->adopt(std::move(r));
-    return scene;
+    SceneBuilder build(name);  // all at once
+    return build.take();
 }
 
 namespace {

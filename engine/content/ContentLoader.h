@@ -24,6 +24,13 @@ public:
     static std::unique_ptr<Scene> buildScene(const std::string& name);
     // Objects of one parsed document (file names the document in error messages). Throws ContentError.
     static std::vector<std::unique_ptr<GameObject>> buildObjects(const Json& doc, const std::string& file);
+    // buildObjects one root object at a time (SceneBuilder spreads a scene over frames):
+    // beginObjects, buildNextRoot until it answers false, finishObjects. `doc` outlives the build.
+    class ObjectsBuild;
+    static std::unique_ptr<ObjectsBuild, void (*)(ObjectsBuild*)> beginObjects(const Json& doc, const std::string& file);
+    static bool buildNextRoot(ObjectsBuild& build);
+    static size_t rootCount(const ObjectsBuild& build);
+    static std::vector<std::unique_ptr<GameObject>> finishObjects(ObjectsBuild& build);
     // Parses a content file. Throws ContentError naming the file.
     static Json readFile(const std::string& relativePath);
     // Parses content/<relativePath> without asking a prefetch; safe on any thread.

@@ -1,6 +1,7 @@
 #include "engine/content/ContentPrefetch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cctype>
 #include <memory>
@@ -68,6 +69,13 @@ ContentPrefetch::ContentPrefetch(const Json& document) : files_(namedFiles(docum
 ContentPrefetch::~ContentPrefetch() {
     for (auto& w : workers_) w.join();
     g_innermost = outer_;
+}
+
+bool ContentPrefetch::ready(const std::string& relativePath) {
+    ContentPrefetch* p = g_innermost;
+    if (!p) return true;
+    auto it = p->pending_.find(relativePath);
+    return it == p->pending_.end() || it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 bool ContentPrefetch::take(const std::string& relativePath, Json& out) {

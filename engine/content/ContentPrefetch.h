@@ -28,6 +28,9 @@ public:
     // The document of `relativePath` parsed ahead by the innermost prefetch under way, handed out
     // once; false when none has it. Rethrows the file's ContentError.
     static bool take(const std::string& relativePath, Json& out);
+    // Whether take(relativePath) would answer without waiting for a worker (parsed already, or
+    // not asked of any prefetch under way).
+    static bool ready(const std::string& relativePath);
 
     // Paths (relative to the content folder, with ".json") of the files `document` names.
     static std::vector<std::string> namedFiles(const Json& document);

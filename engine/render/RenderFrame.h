@@ -54,6 +54,7 @@ struct DrawItem {
     int sortingOrder = 0;
     float depth = 0;           // distance along the camera's forward axis
     Ref<Renderer> renderer;    // who asked for it (reads as none once destroyed)
+    uint32_t order = 0;        // place in the list as collected: ties keep it
 };
 
 struct LineItem {

@@ -138,16 +138,26 @@ void RenderSystem::buildFrame(RenderFrame& out, const Camera* cam) const {
         if (!frustum.touches(r->worldBounds())) continue;
         r->collect(out);
     }
-    for (DrawItem& item : out.items) item.depth = glm::dot(Vec3(item.world[3]) - v.position, v.forward);
-    // Opaque first in enabling order; then transparent by sorting order, far to near.
-    std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    for (size_t i = 0; i < out.items.size(); ++i) {
+        DrawItem& item = out.items[i];
+        item.depth = glm::dot(Vec3(item.world[3]) - v.position, v.forward);
+        item.order = static_cast<uint32_t>(i);
+    }
+    // Opaque first in enabling order; then transparent by sorting order, far to near. Ties keep
+    // the collected order (a sort that needs no room of its own: drawn frames allocate nothing).
+    std::sort(out.items.begin(), out.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.transparent != b.transparent) return !a.transparent;
-        if (!a.transparent) return false;
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.depth > b.depth;
+        if (a.transparent) {
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            if (a.depth > b.depth) return true;
+            if (b.depth > a.depth) return false;
+        }
+        return a.order < b.order;
     });
-    std::stable_sort(out.lines.begin(), out.lines.end(),
-                     [](const LineItem& a, const LineItem& b) { return a.sortingOrder < b.sortingOrder; });
+    // Lines are few: a stable insertion sort by sorting order.
+    for (size_t i = 1; i < out.lines.size(); ++i)
+        for (size_t k = i; k > 0 && out.lines[k].sortingOrder < out.lines[k - 1].sortingOrder; --k)
+            std::swap(out.lines[k], out.lines[k - 1]);
 }
 
 }  // namespace engine

@@ -15,10 +15,25 @@ Scene* SceneManager::find(const std::string& name) const {
     return nullptr;
 }
 
+void SceneManager::prepareScene(const std::string& name) {
+    if (preparing_ && preparing_->name() == name) return;
+    preparing_ = std::make_unique<SceneBuilder>(name);
+}
+
+float SceneManager::preparedProgress() const { return preparing_ ? preparing_->progress() : 0.0f; }
+
+std::unique_ptr<Scene> SceneManager::build(const std::string& name) {
+    if (preparing_ && preparing_->name() == name) {
+        std::unique_ptr<SceneBuilder> b = std::move(preparing_);
+        return b->take();
+    }
+    return ContentLoader::buildScene(name);
+}
+
 bool SceneManager::loadScene(const std::string& name, bool additive) {
     std::unique_ptr<Scene> scene;
     try {
-        scene = ContentLoader::buildScene(name);
+        scene = build(name);
     } catch (const ContentError& e) {
         Log::error(std::string("[SceneManager] Cannot load scene \"") + name + "\": " + e.what());
         loadFailed_ = true;
@@ -40,11 +55,12 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(const std::string& name,
 void SceneManager::advanceLoads() {
     // Stage 1 reads and builds the scene (progress 0.9 once built); stage 2 waits for activation,
     // which happens at the end of that frame.
+    if (preparing_ && !preparing_->done()) preparing_->stepFor(kPrepareSlice);
     for (size_t i = 0; i < loads_.size();) {
         auto& l = *loads_[i];
         if (l.stage == 0) {
             try {
-                l.built = ContentLoader::buildScene(l.sceneName);
+                l.built = build(l.sceneName);
                 l.progress = 0.9f;
                 l.stage = 1;
             } catch (const ContentError& e) {
@@ -122,6 +138,7 @@ void SceneManager::unloadAll() {
     while (persistent_->rootCount() > 0) w.deleteNow(*persistent_->root(persistent_->rootCount() - 1));
     loads_.clear();
     pending_.clear();
+    preparing_.reset();
 }
 
 }  // namespace engine

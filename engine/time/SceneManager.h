@@ -1,10 +1,12 @@
 #pragma once
 // Scenes: load by name (replace or additive, at once or over frames), the active scene, and the
 // scene of objects that survive scene loads.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/content/SceneBuilder.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -38,6 +40,13 @@ public:
     // the content error) when the scene cannot be loaded.
     bool loadScene(const std::string& name, bool additive = false);
     std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name, bool additive = false);
+    // Starts building a scene in the background, a few milliseconds of each frame from the next
+    // on, for a later loadScene or loadSceneAsync of the same name, which takes what is built and
+    // finishes the rest at once: the load then takes the frames it always takes, each short.
+    // Nothing of the scene runs before that load. Preparing another name drops the first.
+    void prepareScene(const std::string& name);
+    // Share of the prepared scene built so far (0 when none is being prepared).
+    float preparedProgress() const;
     // A scene could not be built from its content (the error is logged): the game cannot go on as
     // shipped, and a run ends with a failure instead of waiting on a screen that never changes.
     bool loadFailed() const { return loadFailed_; }
@@ -57,7 +66,13 @@ public:
         persistent_->forEachObject(f);
     }
 
+    // Time given to a prepared scene's building in each frame.
+    static constexpr std::chrono::microseconds kPrepareSlice{3000};
+
 private:
+    // The scene of `name`: the prepared one when it is, else built now. Throws ContentError.
+    std::unique_ptr<Scene> build(const std::string& name);
+    std::unique_ptr<SceneBuilder> preparing_;
     void activate(std::unique_ptr<Scene> scene, bool additive);
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;

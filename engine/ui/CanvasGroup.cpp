@@ -16,10 +16,14 @@ void CanvasGroup::visit(Fields& f) {
     f("ignoreParentGroups", ignoreParentGroups);
 }
 
-void CanvasGroup::Awake() { RectTransform::of(*gameObject()).attach(*this); }
+void CanvasGroup::Awake() {
+    RectTransform::of(*gameObject()).attach(*this);
+    ++groupChanges_;
+}
 
 void CanvasGroup::OnDestroy() {
     if (auto* rt = gameObject()->getComponent<RectTransform>()) rt->detach(*this);
+    ++groupChanges_;
 }
 
 namespace {
@@ -52,6 +56,36 @@ bool CanvasGroup::allowsInteraction(const GameObject& g) {
 bool CanvasGroup::allowsRaycasts(const GameObject& g) {
     bool on = true;
     walkGroups(g, [&](CanvasGroup& cg) { on = on && cg.blocksRaycasts; });
+    return on;
+}
+
+void CanvasGroupChain::collect(const GameObject& g) {
+    groups_.clear();
+    int depth = 0;
+    for (const GameObject* o = &g; o; o = o->parent(), ++depth)
+        for (const auto& c : o->components())
+            if (auto* cg = dynamic_cast<CanvasGroup*>(c.get())) groups_.push_back({Ref<CanvasGroup>(cg), depth});
+    object_ = &g;
+    groupChanges_ = CanvasGroup::groupChanges();
+    parentChanges_ = GameObject::parentChanges();
+}
+
+bool CanvasGroupChain::allowsInteraction(const GameObject& g) {
+    if (object_ != &g || groupChanges_ != CanvasGroup::groupChanges() || parentChanges_ != GameObject::parentChanges())
+        collect(g);
+    // As walkGroups: every enabled group counts, up to the object whose group ignores its parents.
+    bool on = true, stop = false;
+    int depth = 0;
+    for (const Entry& e : groups_) {
+        if (e.depth != depth) {
+            if (stop) break;
+            depth = e.depth;
+        }
+        CanvasGroup* cg = e.group.get();
+        if (!cg || cg->destroyPending() || !cg->enabled()) continue;
+        on = on && cg->interactable;
+        stop = stop || cg->ignoreParentGroups;
+    }
     return on;
 }
 

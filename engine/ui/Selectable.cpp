@@ -26,7 +26,7 @@ void Selectable::Awake() {
 }
 
 bool Selectable::isInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::allowsInteraction(*gameObject());
+    return interactable && isActiveAndEnabled() && groups_.allowsInteraction(*gameObject());
 }
 
 Color Selectable::stateColor() const {

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ public:
 
 protected:
     bool pressed_ = false;
+
+private:
+    mutable CanvasGroupChain groups_;  // asked every frame by the tint
 };
 
 }  // namespace engine

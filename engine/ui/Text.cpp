@@ -40,13 +40,25 @@ void Text::visit(Fields& f) {
 
 std::vector<Text::Run> Text::parseRichText(const std::string& s, Color base) {
     std::vector<Run> out;
-    std::vector<Color> stack{base};
-    std::string current;
-    auto flush = [&] {
-        if (current.empty()) return;
-        if (!out.empty() && out.back().color == stack.back()) out.back().text += current;
-        else out.push_back({current, stack.back()});
-        current.clear();
+    parseRichText(s, base, out);
+    return out;
+}
+
+void Text::parseRichText(const std::string& s, Color base, std::vector<Run>& out) {
+    // Runs are filled in place, so that splitting a text again into runs it had reuses their room.
+    size_t used = 0;
+    static thread_local std::vector<Color> stack;
+    stack.assign(1, base);
+    auto put = [&](char ch) {
+        // A character of the colour of the run before it joins that run.
+        if (used > 0 && out[used - 1].color == stack.back()) {
+            out[used - 1].text += ch;
+            return;
+        }
+        if (used == out.size()) out.emplace_back();
+        out[used].text.assign(1, ch);
+        out[used].color = stack.back();
+        ++used;
     };
     size_t i = 0;
     while (i < s.size()) {
@@ -55,32 +67,52 @@ std::vector<Text::Run> Text::parseRichText(const std::string& s, Color base) {
                 size_t close = s.find('>', i);
                 Color c;
                 if (close != std::string::npos) {
-                    std::string value = s.substr(i + 7, close - i - 7);
+                    std::string_view value(s.data() + i + 7, close - i - 7);
                     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
                         value = value.substr(1, value.size() - 2);
-                    if (Color::fromHex(value.c_str(), c)) {
-                        flush();
-                        stack.push_back(c);
-                        i = close + 1;
-                        continue;
+                    char hex[16];
+                    if (value.size() < sizeof hex) {
+                        value.copy(hex, value.size());
+                        hex[value.size()] = 0;
+                        if (Color::fromHex(hex, c)) {
+                            stack.push_back(c);
+                            i = close + 1;
+                            continue;
+                        }
                     }
                 }
             } else if (s.compare(i, 8, "</color>") == 0 && stack.size() > 1) {
-                flush();
                 stack.pop_back();
                 i += 8;
                 continue;
             }
         }
-        current += s[i++];
+        put(s[i++]);
     }
-    flush();
-    return out;
+    out.resize(used);
 }
 
 std::vector<Text::Run> Text::runs() const {
     if (!richText) return text.empty() ? std::vector<Run>{} : std::vector<Run>{{text, color}};
     return parseRichText(text, color);
+}
+
+const std::vector<Text::Run>& Text::currentRuns() const {
+    if (split_ && splitRich_ == richText && splitColor_ == color && splitText_ == text) return runs_;
+    if (richText) {
+        parseRichText(text, color, runs_);
+    } else if (text.empty()) {
+        runs_.clear();
+    } else {
+        runs_.resize(1);
+        runs_[0].text = text;
+        runs_[0].color = color;
+    }
+    splitText_ = text;
+    splitColor_ = color;
+    splitRich_ = richText;
+    split_ = true;
+    return runs_;
 }
 
 std::string Text::plainText() const {

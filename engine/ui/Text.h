@@ -48,14 +48,26 @@ public:
     void setText(std::string value) { text = std::move(value); }
     // The text split into runs of one colour (the text's colour where no tag says otherwise).
     std::vector<Run> runs() const;
+    // The same runs, kept: split again only when the text, its colour or richText has changed
+    // since the last call. Valid until the next call or a change of the text.
+    const std::vector<Run>& currentRuns() const;
     // The text without markup.
     std::string plainText() const;
     static std::vector<Run> parseRichText(const std::string& source, Color base);
+    // The same into `out`, reusing the room of the runs it holds.
+    static void parseRichText(const std::string& source, Color base, std::vector<Run>& out);
 
     // Horizontal place in the rectangle: 0 left, 0.5 centre, 1 right; vertical: 0 bottom, 1 top.
     Vec2 alignmentFactor() const;
 
     void visit(Fields& f) override;
+
+private:
+    // What currentRuns() last split.
+    mutable std::vector<Run> runs_;
+    mutable std::string splitText_;
+    mutable Color splitColor_;
+    mutable bool splitRich_ = false, split_ = false;
 };
 
 }  // namespace engine

@@ -111,6 +111,13 @@ void UiDrawList::imageTriangles(const Image& img, const Rect& r, const Color& c,
     }
 }
 
+std::vector<Text::Run> UiDrawItem::tintedRuns() const {
+    std::vector<Text::Run> out;
+    if (runs)
+        for (const Text::Run& r : *runs) out.push_back({r.text, runColor(r.color)});
+    return out;
+}
+
 void UiDrawList::build() {
     items_.clear();
     vertices_.clear();
@@ -171,12 +178,10 @@ void UiDrawList::build() {
                     if (item.vertexCount == 0) continue;
                 } else if (auto* text = dynamic_cast<Text*>(gr)) {
                     item.kind = UiDrawItem::Kind::Text;
-                    item.runs = text->runs();
-                    if (item.runs.empty()) continue;
-                    for (auto& run : item.runs) {
-                        Color base = run.color;
-                        run.color = {base.r * gr->tint.r, base.g * gr->tint.g, base.b * gr->tint.b, base.a * gr->tint.a * state.alpha};
-                    }
+                    item.runs = &text->currentRuns();
+                    if (item.runs->empty()) continue;
+                    item.runTint = gr->tint;
+                    item.runAlpha = state.alpha;
                     item.fontSize = text->fontSize;
                     item.pixelsPerUnit = pixelsPerUnit;
                 } else {

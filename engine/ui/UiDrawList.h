@@ -44,12 +44,22 @@ struct UiDrawItem {
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
 
-    // Text.
-    std::vector<Text::Run> runs;      // colours with tint and group opacity
+    // Text: the text's own runs (Text::currentRuns), drawn in their colours times runTint, whose
+    // alpha also carries the group opacity (runColor). Valid while the list is.
+    const std::vector<Text::Run>* runs = nullptr;
+    Color runTint;
     float fontSize = 0;               // canvas units
     float pixelsPerUnit = 1;          // screen pixels per canvas unit
     Mat4 localToWorld{1};
     Rect localRect;
+
+    // The colour a run is drawn in.
+    Color runColor(const Color& base) const {
+        return {base.r * runTint.r, base.g * runTint.g, base.b * runTint.b, base.a * runTint.a * runAlpha};
+    }
+    float runAlpha = 1;
+    // The runs in the colours they are drawn in.
+    std::vector<Text::Run> tintedRuns() const;
 
     // Soft mask hole.
     bool hasHole = false;

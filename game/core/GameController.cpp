@@ -1,5 +1,6 @@
 #include "game/core/GameController.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/anim/Sequence.h"
@@ -269,10 +270,18 @@ void GameController::onLevelFailed(EventParam&) {
 }
 
 void GameController::highlightObject(engine::GameObject& object) {
-    // Never stopped here: the button is hidden at the next setup and a later highlight adds a loop.
-    engine::Sequence::create()
+    // The endless loop of an earlier highlight of this button stops (its punch taken back) and the
+    // new one starts from the rest scale: one loop per button, however many levels end.
+    auto same = std::find_if(highlights_.begin(), highlights_.end(), [&](const auto& h) { return h.first.get() == &object; });
+    if (same != highlights_.end()) {
+        if (same->second) same->second->kill();
+        highlights_.erase(same);
+    }
+    std::erase_if(highlights_, [](const auto& h) { return !h.first || !h.second || !h.second->isActive(); });
+    engine::Tween::Ptr loop = engine::Sequence::create()
         ->append(engine::Tween::punchScale(object.transform(), engine::Vec3(0.1f), 1.0f, 1, 1.0f))
         ->setLoops(-1);
+    highlights_.emplace_back(engine::Ref<engine::GameObject>(&object), std::move(loop));
 }
 
 // ---------------------------------------------------------------- buttons

@@ -4,8 +4,10 @@
 // the HUD, announces the start, and on completion or failure shows banners, effects, sound and
 // haptics, reports analytics and offers the next-level or retry button.
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/anim/Tween.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Button.h"
@@ -93,6 +95,10 @@ private:
     void buildLevel(int levelIndex);
     static std::string levelName(int levelIndex);
     static void show(engine::GameObject* g, bool on);
+
+    // The running highlight loop of each button that has one: a new highlight of the same button
+    // replaces its loop, so the loops do not pile up over a session.
+    std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Tween::Ptr>> highlights_;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/core/SplashController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
@@ -38,19 +39,36 @@ void SplashController::Start() {
 
 void SplashController::changeScene() { startRoutine(LoadMyLevel(kMainScene)); }
 
+void SplashController::showProgress(float value) {
+    if (engine::Slider* bar = progressSlider.get(); bar && value > bar->value()) bar->setValue(value);
+}
+
+engine::Routine SplashController::FillBarWhileWaiting() {
+    const double start = engine::World::current().time.time;
+    while (!async) {
+        const double waited = engine::World::current().time.time - start;
+        showProgress(kBuiltProgress * static_cast<float>(std::min(1.0, waited / kSplashSeconds)));
+        co_await engine::NextFrame();
+    }
+}
+
 engine::Routine SplashController::LoadMyLevel(std::string levelName) {
-    co_await engine::WaitForSeconds(kSplashSeconds);
     engine::World& world = engine::World::current();
+    // Built in the background during the wait; the load after it takes what is built.
+    world.scenes.prepareScene(levelName);
+    startRoutine(FillBarWhileWaiting());
+    co_await engine::WaitForSeconds(kSplashSeconds);
     async = world.scenes.loadSceneAsync(levelName);
     async->allowSceneActivation = true;
     progress = kFirstProgress;
     while (!async->isDone) {
         progress += (1 - progress) * kSmoothing;
         engine::Log::info("<Loading Scene : " + levelName + " : " + percent(progress) + ">");
-        if (engine::Slider* bar = progressSlider.get(); bar && progress > bar->value()) bar->setValue(progress);
+        showProgress(progress);
         co_await engine::NextFrame();
     }
     if (async->failed) co_return;  // logged by the scene manager; the run ends on it
+    showProgress(1.0f);
     engine::Log::info("<Loading Complete : " + levelName + " : 100>");
 }
 

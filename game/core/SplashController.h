@@ -1,7 +1,10 @@
 #pragma once
 // The splash scene: shows the app's name, waits 3 s of game time, then loads the main scene in the
 // background with a progress bar on a smoothed curve (never the loader's own figure, never moving
-// backwards), logging each step:
+// backwards), logging each step. The main scene is built in the background from the first frame
+// on, a few milliseconds a frame, so the load after the 3 s takes its frames without a long one;
+// meanwhile the bar fills with the wait towards the built mark (0.9), and it is full when the load
+// completes. Log lines:
 //   "<Loading Scene : MainScene : 29>", "<Loading Scene : MainScene : 32>", ...
 //   "<Loading Complete : MainScene : 100>"
 // The main scene replaces the splash scene once loaded.
@@ -29,6 +32,7 @@ public:
     static constexpr float kSplashSeconds = 3.0f;
     static constexpr float kFirstProgress = 0.25f;
     static constexpr float kSmoothing = 0.05f;
+    static constexpr float kBuiltProgress = 0.9f;  // the bar at the end of the wait
 
     engine::Ref<engine::Slider> progressSlider;
     engine::Ref<engine::Text> txtApp;
@@ -43,6 +47,8 @@ public:
     engine::Routine LoadScene(std::string levelName);
     engine::Routine LoadLevel(std::string levelName);
     engine::Routine ExecuteAfterTime(float time, std::function<void()> task);
+    // While the splash waits: the bar fills with the time waited.
+    engine::Routine FillBarWhileWaiting();
 
     // The controller provides no text parameters.
     std::optional<std::string> getParameterValue(const std::string&) override { return std::nullopt; }
@@ -51,6 +57,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+
+private:
+    void showProgress(float value);
 };
 
 }  // namespace game

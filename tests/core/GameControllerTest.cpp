@@ -189,6 +189,27 @@ TEST(GameController, ACompletionRecordsRewardsAndOffersTheNextLevel) {
     EXPECT_GT(l.w.next->transform().localScale().x, 1.01f);  // punching
 }
 
+TEST(GameController, AHighlightOfTheSameButtonReplacesItsLoop) {
+    // Each level end highlights the next-level button again: one loop runs per button, and the
+    // button swings no further than one punch however many levels ended.
+    Lifecycle l;
+    engine::GameObject& next = *l.w.next->gameObject();
+    engine::GameObject& retry = *l.w.retry->gameObject();
+    for (int level = 0; level < 5; ++level) {
+        l.w.controller->highlightObject(next);
+        l.w.seconds(0.35);
+    }
+    l.w.controller->highlightObject(retry);
+    EXPECT_EQ(engine::Tween::activeCount(), 2);
+    float widest = 0;
+    for (int f = 0; f < 120; ++f) {
+        l.w.frames(1);
+        widest = std::max(widest, next.transform().localScale().x);
+    }
+    EXPECT_GT(widest, 1.01f);
+    EXPECT_LE(widest, 1.1f + 1e-4f);
+}
+
 TEST(GameController, VideoModeSwapsToConfettiOrShowsOnlyTheButton) {
     for (bool confettiOn : {false, true}) {
         SCOPED_TRACE(confettiOn ? "confetti on" : "confetti off");

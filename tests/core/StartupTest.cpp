@@ -81,18 +81,38 @@ TEST(Startup, TheSplashWaitsThreeSecondsThenLoadsTheMainSceneWithASmoothedBar) {
     run.frames(1);  // the splash's first frame
     const double firstFrameTime = engine::Time::time();
     EXPECT_EQ(run.world.find("SplashCanvas/TxtApp")->getComponent<engine::Text>()->text, "Fabric Dash");
-    run.frames(179);
+    // While the splash waits, the main scene is built in the background and the bar fills with
+    // the wait, frame by frame, towards the built mark.
+    auto* splash = run.world.find("SplashCanvas")->getComponent<game::SplashController>();
+    float before = bar->value();
+    for (int f = 0; f < 179; ++f) {
+        run.frames(1);
+        EXPECT_GT(bar->value(), before) << "frame " << f;
+        before = bar->value();
+    }
     EXPECT_TRUE(log.loading().empty());
-    EXPECT_EQ(bar->value(), 0);
+    EXPECT_NEAR(bar->value(), game::SplashController::kBuiltProgress, 0.01f);
+    EXPECT_GT(run.world.scenes.preparedProgress(), 0.0f);
 
     run.frames(1);
     const TimedLog::Line* first = log.find("<Loading Scene : MainScene : 29>");
     ASSERT_NE(first, nullptr);
     EXPECT_NEAR(first->time - firstFrameTime, 3.0, 1e-6);
-    EXPECT_FLOAT_EQ(bar->value(), 0.25f + 0.75f * 0.05f);
+    // The logged curve goes on as before; the bar never moves back to it.
+    EXPECT_FLOAT_EQ(splash->progress, 0.25f + 0.75f * 0.05f);
+    EXPECT_GE(bar->value(), before);
     run.frames(1);
-    EXPECT_FLOAT_EQ(bar->value(), 0.25f + 0.75f * 0.05f + (0.75f - 0.75f * 0.05f) * 0.05f);
+    EXPECT_FLOAT_EQ(splash->progress, 0.25f + 0.75f * 0.05f + (0.75f - 0.75f * 0.05f) * 0.05f);
+    EXPECT_GE(bar->value(), before);
+    // The load completes: a full bar on the splash's last frame (read as it says so; the splash
+    // is gone at the end of that frame).
+    float barAtCompletion = -1;
+    const int sink = engine::Log::addSink([&](engine::LogLevel, const std::string& s) {
+        if (s.rfind("<Loading Complete", 0) == 0) barAtCompletion = bar->value();
+    });
     run.frames(5);
+    engine::Log::removeSink(sink);
+    EXPECT_FLOAT_EQ(barAtCompletion, 1.0f);
 
     const std::vector<std::string> loading = log.loading();
     ASSERT_GE(loading.size(), 3u);
@@ -109,14 +129,31 @@ TEST(Startup, TheSplashWaitsThreeSecondsThenLoadsTheMainSceneWithASmoothedBar) {
     }
     EXPECT_EQ(loading.back(), "<Loading Complete : MainScene : 100>");
 
-    // The main scene replaced the splash; the first level follows 0.2 s after its managers.
+    // The main scene replaced the splash; the first level follows 0.2 s after its managers. Until
+    // it shows, the splash's look covers the main scene (no empty sky, no unlabelled HUD), and it
+    // goes away the frame after the level is built, as its camera takes over.
     EXPECT_EQ(run.world.find("SplashCanvas"), nullptr);
     ASSERT_NE(game::GameManager::Instance(), nullptr);
     EXPECT_EQ(progressionStarts(), 0);
-    run.frames(12);
+    engine::GameObject* curtain = run.world.find("StartCurtain");
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_TRUE(curtain->activeInHierarchy());
+    EXPECT_EQ(run.world.find("StartCurtain/TxtApp")->getComponent<engine::Text>()->text, "Fabric Dash");
+    int frames = 0;
+    while (!run.level() && frames < 60) {
+        run.frames(1);
+        ++frames;
+        EXPECT_TRUE(curtain->activeInHierarchy()) << "frame " << frames;
+    }
+    EXPECT_LE(frames, 12);
     ASSERT_NE(run.level(), nullptr);
     EXPECT_EQ(run.level()->name, "Level01");
     EXPECT_EQ(progressionStarts(), 1);
+    EXPECT_TRUE(curtain->activeInHierarchy());
+    run.frames(1);
+    EXPECT_FALSE(curtain->activeInHierarchy());
+    run.frames(30);
+    EXPECT_FALSE(curtain->activeInHierarchy());
 }
 
 TEST(Startup, ASplashWithoutTitleOrBarStillLoads) {

@@ -154,3 +154,60 @@ TEST(Content, SyncLoadInsideAFrameSwitchesAtTheEndOfTheFrame) {
     EXPECT_FALSE(ref);  // the old scene went with the switch
     EXPECT_EQ(w.scenes.activeScene()->name(), "Good");
 }
+
+TEST(Content, APreparedSceneIsBuiltOverFramesAndItsLoadTakesTheSameFrames) {
+    // Prepared in the background, nothing of the scene runs until its load; the load then takes
+    // the frames an unprepared one takes and brings up the same scene.
+    ContentDir dir;
+    World w;
+    w.scenes.createScene("Splash");
+    w.scenes.prepareScene("Good");
+    journal().take();
+    int frames = 0;
+    while (w.scenes.preparedProgress() < 1 && frames < 100) {
+        w.frame(1.0f / 60);
+        ++frames;
+    }
+    EXPECT_FLOAT_EQ(w.scenes.preparedProgress(), 1);
+    EXPECT_TRUE(journal().take().empty());
+    EXPECT_EQ(w.find("Placed"), nullptr);
+
+    auto load = w.scenes.loadSceneAsync("Good");
+    w.frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(load->progress, 0.9f);
+    w.frame(1.0f / 60);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_EQ(w.scenes.activeScene()->name(), "Good");
+    const auto steps = journal().take();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps[0], "spawner.Awake");
+    GameObject* placed = w.find("Placed");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->getComponent<Probe>()->other.get(), placed->find("Body"));
+    EXPECT_FLOAT_EQ(w.scenes.preparedProgress(), 0);  // handed over
+}
+
+TEST(Content, APreparedSceneReportsTheErrorOfAnUnpreparedOne) {
+    // However the building was spread over frames, the load reports the first error met in the
+    // scene's own order, once.
+    ContentDir dir;
+    for (const char* scene : {"BadField", "BadRef", "Broken", "Missing", "BrokenTemplates", "MissingTemplate"}) {
+        std::string unprepared;
+        {
+            World w;
+            LogCapture log;
+            EXPECT_FALSE(w.scenes.loadScene(scene)) << scene;
+            ASSERT_EQ(log.lines.size(), 1u) << scene;
+            unprepared = log.lines[0].second;
+        }
+        World w;
+        LogCapture log;
+        w.scenes.createScene("Splash");
+        w.scenes.prepareScene(scene);
+        for (int i = 0; i < 3; ++i) w.frame(1.0f / 60);
+        EXPECT_TRUE(log.lines.empty()) << scene;
+        EXPECT_FALSE(w.scenes.loadScene(scene)) << scene;
+        ASSERT_EQ(log.lines.size(), 1u) << scene;
+        EXPECT_EQ(log.lines[0].second, unprepared) << scene;
+    }
+}

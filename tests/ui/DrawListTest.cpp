@@ -71,11 +71,12 @@ TEST(UiDrawList, ColoursCarryTintAndGroupOpacity) {
     EXPECT_FLOAT_EQ(i.color.a, 0.8f * 0.25f);
     EXPECT_FLOAT_EQ(l.vertices()[i.firstVertex].color.g, 0.5f);
     const UiDrawItem& tx = itemOf(l, "Label");
-    ASSERT_EQ(tx.runs.size(), 2u);
-    EXPECT_EQ(tx.runs[0].text, "a");
-    EXPECT_FLOAT_EQ(tx.runs[0].color.r, 0.5f);
-    EXPECT_FLOAT_EQ(tx.runs[0].color.a, 0.5f);
-    EXPECT_NEAR(tx.runs[1].color.a, 128 / 255.0f * 0.5f, 1e-4f);
+    const std::vector<Text::Run> runs = tx.tintedRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "a");
+    EXPECT_FLOAT_EQ(runs[0].color.r, 0.5f);
+    EXPECT_FLOAT_EQ(runs[0].color.a, 0.5f);
+    EXPECT_NEAR(runs[1].color.a, 128 / 255.0f * 0.5f, 1e-4f);
     EXPECT_FLOAT_EQ(tx.fontSize, 40);
     EXPECT_EQ(tx.localRect.size(), Vec2(100, 40));
 }

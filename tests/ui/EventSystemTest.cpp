@@ -284,3 +284,44 @@ TEST(EventSystem, ButtonRespectsInteractableAndGroups) {
     EXPECT_EQ(bg->tint, button->normalColor);
     EXPECT_EQ(clicks, 2);
 }
+
+TEST(EventSystem, AButtonFollowsEveryChangeOfTheGroupsAboveIt) {
+    // The button keeps the groups above it between changes: each change below must reach its
+    // state (and tint) the same frame, as a fresh walk of the hierarchy finds it.
+    TestWorld t;
+    Canvas* canvas = uitest::makeCanvas(t);
+    GameObject* panelA = t.make("PanelA", canvas->gameObject());
+    GameObject* panelB = t.make("PanelB", canvas->gameObject());
+    GameObject* holder = t.make("Holder", panelA);
+    Image* bg = uitest::box(t, holder, "Button", {0, 0}, {100, 100});
+    auto* button = bg->gameObject()->addComponent<Button>();
+    CanvasGroup* groupA = nullptr;
+    CanvasGroup* groupB = panelB->addComponent<CanvasGroup>();
+    groupB->interactable = false;
+    CanvasGroup* own = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool interactable;
+    };
+    const Step steps[] = {
+        {"no group above", [] {}, true},
+        {"a group added above", [&] { groupA = panelA->addComponent<CanvasGroup>(); }, true},
+        {"that group switched off", [&] { groupA->interactable = false; }, false},
+        {"that group disabled", [&] { groupA->setEnabled(false); }, true},
+        {"enabled again", [&] { groupA->setEnabled(true); }, false},
+        {"own group ignoring its parents", [&] { own = holder->addComponent<CanvasGroup>(); own->ignoreParentGroups = true; }, true},
+        {"ignoring no more", [&] { own->ignoreParentGroups = false; }, false},
+        {"the above group destroyed", [&] { t.world.destroy(groupA); }, true},
+        {"moved under a switched-off panel", [&] { holder->setParent(panelB); }, false},
+        {"that panel's group switched on", [&] { groupB->interactable = true; }, true},
+        {"own group switched off", [&] { own->interactable = false; }, false},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        t.frames(1);
+        EXPECT_EQ(CanvasGroup::allowsInteraction(*bg->gameObject()), s.interactable) << s.name;
+        EXPECT_EQ(button->isInteractable(), s.interactable) << s.name;
+        EXPECT_EQ(bg->tint, s.interactable ? button->normalColor : button->disabledColor) << s.name;
+    }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Render.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Ui.h"
 #include "engine/window/Screenshot.h"
@@ -233,4 +234,50 @@ TEST(GlUiRenderer, CameraAndWorldCanvasesAreSeenThroughTheirCamera) {
     img = s.frame();
     expectColor(img, 2, 2, Color(0, 0, 1));
     expectColor(img, kSize - 3, kSize - 3, Color(0, 0, 1));
+}
+
+TEST(GlUiRenderer, OnlyAFullScreenOpaquePanelKeepsThe3DViewFromBeingDrawn) {
+    // Under a plain opaque rectangle over the whole screen nothing of the 3D view shows, so it is
+    // not drawn (only cleared); anything the eye could see through keeps it drawn.
+    UiScene s;
+    REQUIRE_GL(s.gl);
+    ASSERT_TRUE(s.ready);
+    s.renderer.attach(s.world);
+    GameObject* camObject = s.make("Main Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform().setPosition({0, 0, -10});
+    camObject->addComponent<Camera>();
+    auto* cube = s.make("Cube")->addComponent<MeshRenderer>();
+    cube->mesh = Mesh::box();
+    cube->setSharedMaterial(std::make_shared<Material>(Color(0, 1, 0)));
+    struct Case {
+        const char* name;
+        Vec2 at, size;
+        Color color;
+        bool sprite, clipped, hides;
+    };
+    const Case cases[] = {
+        {"whole screen, opaque", {0, 0}, {kSize, kSize}, Color(1, 0, 0), false, false, true},
+        {"past every edge", {-20, -20}, {kSize + 40, kSize + 40}, Color(1, 0, 0), false, false, true},
+        {"translucent", {0, 0}, {kSize, kSize}, Color(1, 0, 0, 0.9f), false, false, false},
+        {"a strip short", {0, 0}, {kSize, kSize - 2}, Color(1, 0, 0), false, false, false},
+        {"a sprite (its corners may be clear)", {0, 0}, {kSize, kSize}, Color(1, 0, 0), true, false, false},
+        {"clipped by a mask", {0, 0}, {kSize, kSize}, Color(1, 0, 0), false, true, false},
+    };
+    s.frame();
+    const int alone = s.renderer.sceneDrawCalls();
+    ASSERT_GT(alone, 0);
+    for (const Case& c : cases) {
+        GameObject* holder = s.element(s.canvas->gameObject(), "Holder", {0, 0}, {kSize, kSize});
+        if (c.clipped) holder->addComponent<RectMask>();
+        Image* panel = s.box(holder, c.at, c.size, c.color);
+        if (c.sprite) panel->sprite = Sprite::solid();
+        Bitmap img = s.frame();
+        EXPECT_EQ(s.renderer.sceneDrawCalls(), c.hides ? 0 : alone) << c.name;
+        if (c.hides) expectColor(img, kSize / 2, kSize / 2, Color(1, 0, 0));
+        s.world.destroyImmediate(holder);
+    }
+    s.frame();
+    EXPECT_EQ(s.renderer.sceneDrawCalls(), alone);
+    s.renderer.detach(s.world);
 }

@@ -54,7 +54,7 @@ void uiLayout(Vec2 screen, const std::string& dataDir, std::vector<TextBox>& tex
         uiRects.push_back(r);
         if (item.kind == UiDrawItem::Kind::Text) {
             std::string s;
-            for (auto& run : item.runs) s += run.text;
+            for (auto& run : *item.runs) s += run.text;
             if (s.find_first_not_of(" \n") != std::string::npos && item.color.a > 0.05f) texts.push_back({s, r});
         }
     }

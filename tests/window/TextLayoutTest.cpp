@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/gl/TextLayout.h"
+#include "engine/render/gl/TextLayoutCache.h"
+
+#include <functional>
 #include "window/GlTestContext.h"
 
 using namespace engine;
@@ -96,4 +99,52 @@ TEST(GlyphAtlas, AFullAtlasStartsOverAtTheNextFrame) {
     atlas.beginFrame();
     EXPECT_EQ(atlas.restarts(), 1);
     EXPECT_TRUE(atlas.glyph(font, 'Z').ok);
+}
+
+TEST(TextLayout, AKeptLayoutIsDoneAgainOnlyWhenWhatItDependsOnChanges) {
+    // Each step changes one thing the layout depends on (or nothing): the kept layout must equal
+    // a fresh one every time, never a stale one.
+    Fixture f;
+    ASSERT_NE(f.font, 0);
+    const int bigger = f.atlas.font(GlyphAtlas::defaultFontPath(), 40);
+    TextLayoutCache cache;
+    std::vector<Text::Run> runs{{"LEVEL 1", Color::white()}};
+    TextLayoutCache::Settings settings;
+    settings.font = f.font;
+    settings.pixelSize = 32;
+    settings.box = {600, 100};
+    settings.align = {0.5f, 0.5f};
+    const Graphic* owner = reinterpret_cast<const Graphic*>(&cache);  // any address names the text
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first sight", [] {}},
+        {"nothing changed", [] {}},
+        {"new text", [&] { runs[0].text = "LEVEL 12"; }},
+        {"new colour", [&] { runs[0].color = Color(1, 0, 0, 1); }},
+        {"a second run", [&] { runs.push_back({" NEW", Color::white()}); }},
+        {"another size", [&] { settings.font = bigger; settings.pixelSize = 40; }},
+        {"a narrower box", [&] { settings.box = {120, 300}; }},
+        {"aligned left", [&] { settings.align = {0, 0.5f}; }},
+        {"no wrapping", [&] { settings.wrap = false; }},
+        {"more line spacing", [&] { settings.lineSpacing = 1.5f; }},
+        {"nothing changed again", [] {}},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        const TextBlock& kept = cache.layout(owner, runs, settings, f.atlas);
+        cache.endPass();
+        TextBlock fresh = TextLayout::layout(f.atlas, settings.font, runs, settings.box, settings.align, settings.wrap, settings.lineSpacing);
+        ASSERT_EQ(kept.glyphs.size(), fresh.glyphs.size()) << s.name;
+        for (size_t i = 0; i < fresh.glyphs.size(); ++i) {
+            EXPECT_EQ(kept.glyphs[i].box.min(), fresh.glyphs[i].box.min()) << s.name;
+            EXPECT_EQ(kept.glyphs[i].glyph, fresh.glyphs[i].glyph) << s.name;
+            EXPECT_EQ(kept.glyphs[i].color, fresh.glyphs[i].color) << s.name;
+        }
+        EXPECT_EQ(kept.lines, fresh.lines) << s.name;
+        EXPECT_EQ(kept.width, fresh.width) << s.name;
+    }
+    EXPECT_EQ(cache.size(), 1u);
 }

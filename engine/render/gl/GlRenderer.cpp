@@ -30,7 +30,7 @@ void GlRenderer::beginFrame(unsigned framebuffer, int width, int height) {
     framebuffer_ = framebuffer;
     width_ = width;
     height_ = height;
-    drawCalls_ = triangles_ = 0;
+    drawCalls_ = triangles_ = sceneDrawCalls_ = 0;
     drawMs_ = 0;
     drawn_ = false;
     atlas_->beginFrame();
@@ -40,8 +40,11 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
     auto start = std::chrono::steady_clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     ui_.resetCounters();
-    scene_.draw(frame, width_, height_);
-    uiRenderer_->render(width_, height_);
+    // The UI first: under a full-screen opaque panel (the shop) the 3D view is only cleared.
+    uiRenderer_->build();
+    scene_.draw(uiRenderer_->hidesScene(width_, height_) ? hidden_ : frame, width_, height_);
+    uiRenderer_->drawBuilt(width_, height_);
+    sceneDrawCalls_ = scene_.drawCalls();
     drawCalls_ = scene_.drawCalls() + ui_.drawCalls();
     triangles_ = scene_.triangles();
     drawn_ = true;

@@ -39,6 +39,8 @@ public:
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
     int drawCalls() const { return drawCalls_; }
+    // Those of the 3D view alone (none under a full-screen opaque panel).
+    int sceneDrawCalls() const { return sceneDrawCalls_; }
     // Milliseconds this frame spent issuing the drawing (3D and UI).
     double drawMs() const { return drawMs_; }
     int triangles() const { return triangles_; }
@@ -52,9 +54,10 @@ private:
     std::unique_ptr<GlUiRenderer> uiRenderer_;
     unsigned framebuffer_ = 0;
     int width_ = 0, height_ = 0;
-    int drawCalls_ = 0, triangles_ = 0;
+    int drawCalls_ = 0, triangles_ = 0, sceneDrawCalls_ = 0;
     double drawMs_ = 0;
     bool drawn_ = false;
+    RenderFrame hidden_;  // what is drawn of the 3D view under a full-screen panel: nothing
 };
 
 }  // namespace engine

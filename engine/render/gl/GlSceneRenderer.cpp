@@ -124,14 +124,18 @@ void GlSceneRenderer::buildBatches(const RenderFrame& frame) {
     // Transparent ones stay in the order given, after all opaque ones.
     order_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) order_[i] = i;
-    size_t opaqueEnd = static_cast<size_t>(
-        std::stable_partition(order_.begin(), order_.end(), [&](size_t i) { return !items[i].transparent; }) - order_.begin());
     auto textureId = [&](const DrawItem& d) { return d.material && d.material->texture ? d.material->texture->id() : 0; };
-    std::stable_sort(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(opaqueEnd), [&](size_t a, size_t b) {
+    // Ties keep the given order, so one sort in place does what a stable one would.
+    std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
         const DrawItem &x = items[a], &y = items[b];
-        uint64_t mx = x.mesh ? x.mesh->id() : 0, my = y.mesh ? y.mesh->id() : 0;
-        if (mx != my) return mx < my;
-        return textureId(x) < textureId(y);
+        if (x.transparent != y.transparent) return !x.transparent;
+        if (!x.transparent) {
+            uint64_t mx = x.mesh ? x.mesh->id() : 0, my = y.mesh ? y.mesh->id() : 0;
+            if (mx != my) return mx < my;
+            const auto tx = textureId(x), ty = textureId(y);
+            if (tx != ty) return tx < ty;
+        }
+        return a < b;
     });
     for (size_t k = 0; k < order_.size(); ++k) {
         const DrawItem& d = items[order_[k]];

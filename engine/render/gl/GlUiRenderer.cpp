@@ -23,14 +23,50 @@ GlUiRenderer::GlUiRenderer(GlUiBatch& batch, GlyphAtlas& atlas)
 GlUiRenderer::~GlUiRenderer() = default;
 
 void GlUiRenderer::render(int width, int height) {
-    list_->build();
-    draw(*list_, width, height);
+    build();
+    drawBuilt(width, height);
+}
+
+void GlUiRenderer::build() { list_->build(); }
+
+void GlUiRenderer::drawBuilt(int width, int height) { draw(*list_, width, height); }
+
+bool GlUiRenderer::hidesScene(int width, int height) const {
+    // A plain opaque rectangle of a screen canvas, unclipped and square to the screen, that reaches
+    // past every edge: its two triangles are all that shows of whatever lies under it.
+    const auto& vertices = list_->vertices();
+    for (const UiDrawItem& item : list_->items()) {
+        if (item.kind != UiDrawItem::Kind::Image || item.sprite || item.clipped || item.camera ||
+            item.renderMode != Canvas::RenderMode::Overlay || item.vertexCount != 6)
+            continue;
+        Vec2 mn(1e30f), mx(-1e30f);
+        bool opaque = true;
+        for (uint32_t i = 0; i < 6; ++i) {
+            const UiVertex& v = vertices[item.firstVertex + i];
+            opaque = opaque && v.color.a >= 1.0f;
+            mn = glm::min(mn, Vec2(v.position));
+            mx = glm::max(mx, Vec2(v.position));
+        }
+        if (!opaque || mn.x > 0 || mn.y > 0 || mx.x < float(width) || mx.y < float(height)) continue;
+        bool square = true;
+        for (uint32_t i = 0; i < 6; ++i) {
+            const Vec2 p(vertices[item.firstVertex + i].position);
+            square = square && (p.x == mn.x || p.x == mx.x) && (p.y == mn.y || p.y == mx.y);
+        }
+        // The quad's two triangles split it along a diagonal: corners bl, tl, tr and bl, tr, br.
+        if (square) {
+            const Vec2 a(vertices[item.firstVertex].position), c(vertices[item.firstVertex + 2].position);
+            const Vec2 d(vertices[item.firstVertex + 3].position), f(vertices[item.firstVertex + 4].position);
+            if (a == d && c == f && a.x != c.x && a.y != c.y) return true;
+        }
+    }
+    return false;
 }
 
 void GlUiRenderer::draw(const UiDrawList& list, int width, int height) {
     ++frame_;
     items_ = 0;
-    lenses_.clear();
+    newLensPass();
     if (!list.items().empty()) {
         batch_.begin(width, height, &atlas_);
         for (const UiDrawItem& item : list.items()) {
@@ -43,10 +79,17 @@ void GlUiRenderer::draw(const UiDrawList& list, int width, int height) {
         }
         batch_.end();
     }
+    layouts_.endPass();
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (frame_ - it->second.lastUsed > kSpriteIdleFrames) it = sprites_.erase(it);
         else ++it;
     }
+}
+
+void GlUiRenderer::newLensPass() {
+    ++lensPass_;
+    // Cameras unseen for a while (gone with their level) are let go.
+    if (lensPass_ % 600 == 0) std::erase_if(lenses_, [&](const auto& kv) { return lensPass_ - kv.second.pass > 600; });
 }
 
 Vec2 GlUiRenderer::toScreen(const UiDrawItem& item, const Vec3& world) {
@@ -55,9 +98,13 @@ Vec2 GlUiRenderer::toScreen(const UiDrawItem& item, const Vec3& world) {
     if (!camera && item.renderMode == Canvas::RenderMode::World)
         if (Camera* main = Camera::main()) camera = main->gameObject();
     if (!camera) return Vec2(world);
-    auto it = lenses_.find(camera);
-    if (it == lenses_.end()) it = lenses_.emplace(camera, std::make_unique<CameraLens>(CameraLens::of(*camera))).first;
-    return Vec2(it->second->worldToScreen(world));
+    LensEntry& e = lenses_[camera];
+    if (e.pass != lensPass_) {
+        if (e.lens) *e.lens = CameraLens::of(*camera);
+        else e.lens = std::make_unique<CameraLens>(CameraLens::of(*camera));
+        e.pass = lensPass_;
+    }
+    return Vec2(e.lens->worldToScreen(world));
 }
 
 void GlUiRenderer::applyClip(const UiDrawItem& item) {
@@ -97,27 +144,30 @@ void GlUiRenderer::drawImage(const UiDrawList& list, const UiDrawItem& item) {
     ++items_;
 }
 
-std::string GlUiRenderer::fontPath(const std::string& name) const {
+const std::string& GlUiRenderer::fontPath(const std::string& name) {
     if (name.empty()) return GlyphAtlas::defaultFontPath();
-    if (name[0] == '/') return name;
-    return App::contentDir() + "/" + name;
+    auto it = fontPaths_.find(name);
+    if (it == fontPaths_.end()) it = fontPaths_.emplace(name, name[0] == '/' ? name : App::contentDir() + "/" + name).first;
+    return it->second;
 }
 
 void GlUiRenderer::layOutTexts() {
     list_->build();
-    lenses_.clear();
+    newLensPass();
     PlacedText placed;
     for (const UiDrawItem& item : list_->items())
         if (item.kind == UiDrawItem::Kind::Text) layOut(item, placed);
-    lenses_.clear();
+    newLensPass();
+    layouts_.endPass();
 }
 
 bool GlUiRenderer::layOut(const UiDrawItem& item, PlacedText& out) {
     const Rect& r = item.localRect;
     if (item.fontSize <= 0 || (r.width <= 0 && r.height <= 0)) return false;
     const auto* text = dynamic_cast<const Text*>(item.graphic);
-    const std::string path = fontPath(text ? text->font : std::string());
-    const float fontSize = text ? TextFit::fittedSize(atlas_, path, *text, item.runs, r.size()) : item.fontSize;
+    static const std::string kDefaultFont;
+    const std::string& path = fontPath(text ? text->font : kDefaultFont);
+    const float fontSize = text && item.runs ? TextFit::fittedSize(atlas_, path, *text, *item.runs, r.size()) : item.fontSize;
     // Screen pixels per local unit from the rectangle as drawn (this also covers camera canvases).
     Vec2 lowerLeft = toScreen(item, item.corners[0]);
     float ppu = 0;
@@ -134,7 +184,14 @@ bool GlUiRenderer::layOut(const UiDrawItem& item, PlacedText& out) {
     bool wrap = text ? text->wrap : true;
     Vec2 align = text ? text->alignmentFactor() : Vec2(0.5f, 0.5f);
     float lineSpacing = text ? text->lineSpacing : 1.0f;
-    out.block = TextLayout::layout(atlas_, font, item.runs, r.size() * layoutPpu, align, wrap, lineSpacing);
+    TextLayoutCache::Settings settings;
+    settings.font = font;
+    settings.pixelSize = pixelSize;
+    settings.box = r.size() * layoutPpu;
+    settings.align = align;
+    settings.wrap = wrap;
+    settings.lineSpacing = lineSpacing;
+    out.block = &layouts_.layout(item.graphic, *item.runs, settings, atlas_);
     out.unitsPerPixel = 1.0f / layoutPpu;
     return true;
 }
@@ -143,19 +200,20 @@ void GlUiRenderer::drawText(const UiDrawItem& item) {
     PlacedText placed;
     if (!layOut(item, placed)) return;
     const Rect& r = item.localRect;
-    const TextBlock& block = placed.block;
+    const TextBlock& block = *placed.block;
     // Layout ran in pixels of the raster size; map each glyph back into the rectangle.
     const float unitsPerPixel = placed.unitsPerPixel;
     auto screen = [&](Vec2 local) { return toScreen(item, Vec3(item.localToWorld * Vec4(local.x, local.y, 0, 1))); };
     auto glyphs = [&](Vec2 shift, const Color* rim) {
         for (const PlacedGlyph& pg : block.glyphs) {
-            if (pg.color.a <= 0.0f) continue;
+            const Color color = item.runColor(pg.color);
+            if (color.a <= 0.0f) continue;
             Vec2 p0 = r.min() + pg.box.min() * unitsPerPixel + shift;
             Vec2 p1 = r.min() + pg.box.max() * unitsPerPixel + shift;
             const Vec2 corners[4] = {screen(p0), screen({p1.x, p0.y}), screen(p1), screen({p0.x, p1.y})};
             const Glyph& g = *pg.glyph;
             const Vec2 uvs[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
-            batch_.quad(corners, uvs, rim ? rim->withAlpha(rim->a * pg.color.a) : pg.color, nullptr, true);
+            batch_.quad(corners, uvs, rim ? rim->withAlpha(rim->a * color.a) : color, nullptr, true);
         }
     };
     // The outline: the glyphs in its colour shifted eight ways around, under the text itself.

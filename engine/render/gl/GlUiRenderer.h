@@ -12,6 +12,7 @@
 #include "engine/render/gl/GlUiBatch.h"
 #include "engine/render/gl/GlyphAtlas.h"
 #include "engine/render/gl/TextLayout.h"
+#include "engine/render/gl/TextLayoutCache.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -30,6 +31,11 @@ public:
 
     // Builds the world's UI draw list and draws it into the bound framebuffer of this size.
     void render(int width, int height);
+    // The same in two halves: build the list, then draw it. Between them, hidesScene tells whether
+    // the list has an opaque item over the whole target, so nothing drawn before the UI shows.
+    void build();
+    bool hidesScene(int width, int height) const;
+    void drawBuilt(int width, int height);
     // Draws a list already built.
     void draw(const UiDrawList& list, int width, int height);
     // Builds the world's UI draw list and lays out its texts without drawing anything: the atlas
@@ -44,15 +50,16 @@ private:
     // The text of `item` laid out in raster pixels (the font's size on screen); false when it
     // shows nothing.
     struct PlacedText {
-        TextBlock block;
+        const TextBlock* block = nullptr;
         float unitsPerPixel = 1;
     };
     bool layOut(const UiDrawItem& item, PlacedText& out);
     void drawSoftMask(const UiDrawList& list, const UiDrawItem& item);
     void applyClip(const UiDrawItem& item);
     Vec2 toScreen(const UiDrawItem& item, const Vec3& world);
+    void newLensPass();
     const GlTexture* spriteTexture(const Sprite& sprite);
-    std::string fontPath(const std::string& name) const;
+    const std::string& fontPath(const std::string& name);
 
     struct SpriteEntry {
         std::unique_ptr<GlTexture> texture;
@@ -62,7 +69,16 @@ private:
     GlyphAtlas& atlas_;
     std::unique_ptr<UiDrawList> list_;
     std::unordered_map<uint64_t, SpriteEntry> sprites_;
-    std::unordered_map<const GameObject*, std::unique_ptr<CameraLens>> lenses_;  // this frame's cameras
+    // The cameras' lenses, taken again in each pass over the list (the entries stay, so a pass
+    // over the same cameras allocates nothing).
+    struct LensEntry {
+        std::unique_ptr<CameraLens> lens;
+        long long pass = -1;
+    };
+    std::unordered_map<const GameObject*, LensEntry> lenses_;
+    long long lensPass_ = 0;
+    TextLayoutCache layouts_;
+    std::unordered_map<std::string, std::string> fontPaths_;  // a text's font name -> its file
     long long frame_ = 0;
     int items_ = 0;
 };

@@ -27,20 +27,28 @@ GlyphAtlas::~GlyphAtlas() {
     if (ttfInit_) TTF_Quit();
 }
 
-std::string GlyphAtlas::defaultFontPath() {
+const std::string& GlyphAtlas::defaultFontPath() {
     namespace fs = std::filesystem;
+    static std::string forDir, path;
+    if (!path.empty() && forDir == App::contentDir()) return path;
+    forDir = App::contentDir();
+    path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::error_code ec;
     for (const char* name : {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}) {
-        fs::path shipped = fs::path(App::contentDir()) / "fonts" / name;
-        if (fs::exists(shipped, ec)) return shipped.string();
+        fs::path shipped = fs::path(forDir) / "fonts" / name;
+        if (fs::exists(shipped, ec)) {
+            path = shipped.string();
+            break;
+        }
     }
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    return path;
 }
 
 int GlyphAtlas::font(const std::string& path, int pixelSize) {
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
-    auto key = std::make_pair(path, pixelSize);
-    if (auto it = fontIds_.find(key); it != fontIds_.end()) return it->second;
+    auto byPath = fontIds_.find(path);
+    if (byPath != fontIds_.end())
+        if (auto it = byPath->second.find(pixelSize); it != byPath->second.end()) return it->second;
     if (!ttfInit_ || failedFiles_.count(path)) return 0;
     TTF_Font* ttf = TTF_OpenFont(path.c_str(), pixelSize);
     if (!ttf) {
@@ -51,7 +59,7 @@ int GlyphAtlas::font(const std::string& path, int pixelSize) {
     TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
     int id = nextFont_++;
     fonts_[id].ttf = ttf;
-    fontIds_[key] = id;
+    fontIds_[path][pixelSize] = id;
     return id;
 }
 

@@ -46,8 +46,9 @@ public:
     // Uploads glyphs rasterised since the last call.
     void flush();
     const GlTexture& texture() const { return texture_; }
-    // The default font: content/fonts/ first, then the system's DejaVu Sans.
-    static std::string defaultFontPath();
+    // The default font: content/fonts/ first, then the system's DejaVu Sans. Looked for once per
+    // content folder.
+    static const std::string& defaultFontPath();
     // Whether the atlas filled up (and so started over) since it was made.
     int restarts() const { return restarts_; }
 
@@ -66,7 +67,7 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool full_ = false;
     int restarts_ = 0;
-    std::map<std::pair<std::string, int>, int> fontIds_;
+    std::map<std::string, std::map<int, int>, std::less<>> fontIds_;  // path -> pixel size -> id
     std::map<std::string, bool> failedFiles_;
     std::map<int, Font> fonts_;
     int nextFont_ = 1;

@@ -18,6 +18,11 @@ struct Line {
 std::vector<uint32_t> TextLayout::decode(const std::string& s) {
     std::vector<uint32_t> out;
     out.reserve(s.size());
+    decode(s, out);
+    return out;
+}
+
+void TextLayout::decode(const std::string& s, std::vector<uint32_t>& out) {
     for (size_t i = 0; i < s.size();) {
         auto b = static_cast<unsigned char>(s[i]);
         int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
@@ -36,17 +41,33 @@ std::vector<uint32_t> TextLayout::decode(const std::string& s) {
         out.push_back(cp);
         i += extra + 1;
     }
-    return out;
 }
 
 TextBlock TextLayout::layout(GlyphAtlas& atlas, int font, const std::vector<Text::Run>& runs, Vec2 box, Vec2 align,
                              bool wrap, float lineSpacing) {
     TextBlock block;
-    if (!font) return block;
-    std::vector<Char> chars;
-    for (const auto& run : runs)
-        for (uint32_t cp : decode(run.text))
+    layout(block, atlas, font, runs, box, align, wrap, lineSpacing);
+    return block;
+}
+
+void TextLayout::layout(TextBlock& block, GlyphAtlas& atlas, int font, const std::vector<Text::Run>& runs, Vec2 box,
+                        Vec2 align, bool wrap, float lineSpacing) {
+    block.glyphs.clear();
+    block.lines = 0;
+    block.width = block.height = 0;
+    if (!font) return;
+    // Working room kept from call to call (texts are laid out on the rendering thread only).
+    static thread_local std::vector<uint32_t> codepoints;
+    static thread_local std::vector<Char> chars;
+    static thread_local std::vector<Line> lines;
+    chars.clear();
+    lines.clear();
+    for (const auto& run : runs) {
+        codepoints.clear();
+        decode(run.text, codepoints);
+        for (uint32_t cp : codepoints)
             if (cp != '\r') chars.push_back({cp, run.color});
+    }
 
     auto advance = [&](size_t i) {
         float a = float(atlas.glyph(font, chars[i].cp).advance);
@@ -55,7 +76,6 @@ TextBlock TextLayout::layout(GlyphAtlas& atlas, int font, const std::vector<Text
     };
 
     // Greedy line breaking: a line ends at a newline, or before the word that would overflow it.
-    std::vector<Line> lines;
     Line line;
     size_t lastSpace = SIZE_MAX;  // index of the last space on the current line
     float widthAtSpace = 0;
@@ -113,7 +133,6 @@ TextBlock TextLayout::layout(GlyphAtlas& atlas, int font, const std::vector<Text
         }
         top -= advanceY;
     }
-    return block;
 }
 
 }  // namespace engine

@@ -29,8 +29,14 @@ public:
     // width and height of the box in pixels of the font size; align: 0..1 left to right, bottom to top.
     static TextBlock layout(GlyphAtlas& atlas, int font, const std::vector<Text::Run>& runs, Vec2 box, Vec2 align,
                             bool wrap, float lineSpacing);
+    // The same into `out`, reusing its room and the layout's own working room: a text laid out
+    // again at a size or in a box it had before allocates nothing.
+    static void layout(TextBlock& out, GlyphAtlas& atlas, int font, const std::vector<Text::Run>& runs, Vec2 box, Vec2 align,
+                       bool wrap, float lineSpacing);
     // Code points of UTF-8 text; malformed bytes become U+FFFD.
     static std::vector<uint32_t> decode(const std::string& utf8);
+    // The same, appended to `out`.
+    static void decode(const std::string& utf8, std::vector<uint32_t>& out);
 };
 
 }  // namespace engine
