@@ -25,6 +25,49 @@ void BroadPhase::buildStatic(std::vector<Proxy>&& statics) {
         else file(staticGrid_, r, i, statics_[i].box);
     }
     staticGrid_.build();
+    // Every moving shape's candidates are found again in the new filing.
+    ++epoch_;
+    pool_.clear();
+}
+
+const BroadPhase::Candidates& BroadPhase::findCandidates(const Proxy& p, const SpatialHash::CellRange& r) {
+    if (p.slot >= candidates_.size()) candidates_.resize(p.slot + 1);
+    Candidates& c = candidates_[p.slot];
+    c.id = p.id;
+    c.epoch = epoch_;
+    c.range = r;
+    c.begin = static_cast<uint32_t>(pool_.size());
+    for (int z = r.lo[2]; z <= r.hi[2]; ++z)
+        for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
+                const uint32_t mine = firsts(r, x, y, z);
+                staticGrid_.forEachInCell(x, y, z, [&](const SpatialHash::Entry& e) {
+                    const uint32_t s = e.item & kIndex;
+                    if (((mine | e.item) & kFirstAll) == kFirstAll) pool_.push_back({e.box, s, statics_[s].id});
+                });
+            }
+    c.count = static_cast<uint32_t>(pool_.size()) - c.begin;
+    // A handful each: sorted by insertion.
+    for (size_t i = c.begin + 1; i < pool_.size(); ++i)
+        for (size_t j = i; j > c.begin && pool_[j - 1].id > pool_[j].id; --j) std::swap(pool_[j - 1], pool_[j]);
+    return c;
+}
+
+void BroadPhase::compactCandidates(const std::vector<Proxy>& dynamic) {
+    // The candidates of this step's moving shapes move to a fresh pool; any other shape's are
+    // left behind and found again should it move once more.
+    ++epoch_;
+    poolScratch_.clear();
+    for (const Proxy& p : dynamic) {
+        if (!p.moving || p.slot >= candidates_.size()) continue;
+        Candidates& c = candidates_[p.slot];
+        if (c.epoch != epoch_ - 1 || c.id != p.id) continue;  // a large shape, which keeps none
+        const uint32_t begin = static_cast<uint32_t>(poolScratch_.size());
+        poolScratch_.insert(poolScratch_.end(), pool_.begin() + c.begin, pool_.begin() + c.begin + c.count);
+        c.begin = begin;
+        c.epoch = epoch_;
+    }
+    pool_.swap(poolScratch_);
 }
 
 void BroadPhase::file(SpatialHash& grid, const SpatialHash::CellRange& r, uint32_t index, const Aabb& box) {
@@ -33,11 +76,11 @@ void BroadPhase::file(SpatialHash& grid, const SpatialHash::CellRange& r, uint32
             for (int x = r.lo[0]; x <= r.hi[0]; ++x) grid.add(x, y, z, index | firsts(r, x, y, z), box);
 }
 
-bool BroadPhase::rowsInOrder() const {
+bool BroadPhase::rowsInOrder(const std::vector<SpatialHash::CellRange>& ranges) {
     bool up = true, down = true;
-    for (size_t i = 1; i < ranges_.size() && (up || down); ++i) {
-        up = up && ranges_[i].lo[2] >= ranges_[i - 1].lo[2];
-        down = down && ranges_[i].lo[2] <= ranges_[i - 1].lo[2];
+    for (size_t i = 1; i < ranges.size() && (up || down); ++i) {
+        up = up && ranges[i].lo[2] >= ranges[i - 1].lo[2];
+        down = down && ranges[i].lo[2] <= ranges[i - 1].lo[2];
     }
     return up || down;
 }

@@ -3,16 +3,19 @@
 // grows with the number of moving shapes (and the pairs found), not with its square:
 //   - static shapes are filed once in a static grid, rebuilt only when the owner asks;
 //   - every step, the moving shapes (and static ones that changed since the last rebuild) are
-//     filed in a step grid; pairs come from shared cells of the step grid and from looking each
-//     moving shape up in the static grid. When every shape of the step belongs to one group
-//     (one body and its parts, the usual case of a runner and what it carries), none of them can
-//     pair with another and the step grid is not filed at all;
+//     filed in a step grid and pairs come from its shared cells. When every shape of the step
+//     belongs to one group (one body and its parts, the usual case of a runner and what it
+//     carries), none of them can pair with another and the step grid is not filed at all;
+//   - each moving shape keeps the filed statics that share a cell with it (its candidates) and
+//     looks itself up in the static grid again only when its cells change, which a shape moving
+//     a fraction of a cell per step seldom does: most steps it only tests the boxes of its
+//     candidates against its own;
 //   - shapes spanning many cells (a ground plane) are kept aside and tested against the others
 //     directly.
 // A pair sharing several cells is reported once: by the cell holding the low corner of the
-// overlap of the two boxes, which is the cell that is the first one of either box on each axis
-// (every filed entry notes on which axes its cell is its box's first). Shapes are visited in
-// spatial order, so the lookups read memory in order rather than at random.
+// overlap of the two cell ranges, which is the cell that is the first one of either box on each
+// axis (every filed entry notes on which axes its cell is its box's first). The step grid is
+// filled in spatial order, so its lookups read memory in order rather than at random.
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +41,7 @@ public:
     void setCellSize(float size) {
         stepGrid_.setCellSize(size);
         staticGrid_.setCellSize(size);
+        ++epoch_;  // cells of another size: every shape's candidates are found again
     }
     size_t staticCount() const { return statics_.size(); }
 
@@ -83,66 +87,60 @@ private:
     std::vector<Proxy> sorted_;    // ...and copied in that order, so every pass reads it in order
     std::vector<uint32_t> scratch_, keys_, keysScratch_, counts_;
     void spatialOrder(const std::vector<Proxy>& proxies, std::vector<uint32_t>& order);
-    // True when the step's rows (z, in ranges_) already run one way, up or down: the shapes are
-    // in spatial order as far as the lookups care.
-    bool rowsInOrder() const;
+    // True when the rows (z) of these ranges already run one way, up or down: the shapes are in
+    // spatial order as far as the lookups care.
+    static bool rowsInOrder(const std::vector<SpatialHash::CellRange>& ranges);
     std::vector<SpatialHash::CellRange> ranges_, sortedRanges_;  // of the step's shapes
+    // Pairs among the shapes of the step, from the cells they share.
+    template <class Pair> void pairsInStepGrid(const std::vector<Proxy>& dynamic, Pair& pair);
+
+    // A moving shape's candidates: every filed static whose cells meet its cells, each listed
+    // once (by the cell where both ranges start). They stay the same while its cells and the
+    // filing do; whether one is retired, or the two boxes overlap, is asked every step.
+    struct Candidate {
+        Aabb box;
+        uint32_t filed;  // index into statics_
+        uint32_t id;     // listed by id, so a shape's pairs come out in the order of their keys
+    };
+    struct Candidates {
+        uint32_t id = 0;     // the shape they were found for (a slot is reused by another shape)
+        uint32_t epoch = 0;  // of pool_ they were found in (0: never)
+        SpatialHash::CellRange range{};
+        uint32_t begin = 0, count = 0;  // in pool_
+    };
+    static bool sameCells(const SpatialHash::CellRange& a, const SpatialHash::CellRange& b) {
+        return a.lo[0] == b.lo[0] && a.lo[1] == b.lo[1] && a.lo[2] == b.lo[2] && a.hi[0] == b.hi[0] && a.hi[1] == b.hi[1] &&
+               a.hi[2] == b.hi[2];
+    }
+    // Finds this moving shape's candidates for its cells `r`.
+    const Candidates& findCandidates(const Proxy& p, const SpatialHash::CellRange& r);
+    // Drops the candidates of shapes not in this step's list, once they are most of the pool.
+    void compactCandidates(const std::vector<Proxy>& dynamic);
+    std::vector<Candidates> candidates_;     // by slot
+    std::vector<Candidate> pool_, poolScratch_;
+    uint32_t epoch_ = 1;  // changes when the filing or the pool's layout does
     static bool apart(const Proxy& p, const Proxy& q) { return p.group && p.group == q.group; }
 };
 
-template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<Proxy>& input, Pair&& pair, Ahead&& ahead) {
+template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<Proxy>& dynamic, Pair&& pair, Ahead&& ahead) {
     // The cells each shape covers, worked out once.
-    ranges_.resize(input.size());
-    for (size_t i = 0; i < input.size(); ++i) ranges_[i] = stepGrid_.range(input[i].box);
-    // Visiting the shapes in spatial order makes the grid lookups read memory in order.
-    const std::vector<Proxy>* list = &input;
-    if (!rowsInOrder()) {
-        spatialOrder(input, order_);
-        sorted_.clear();
-        sortedRanges_.clear();
-        for (uint32_t k : order_) {
-            sorted_.push_back(input[k]);
-            sortedRanges_.push_back(ranges_[k]);
-        }
-        list = &sorted_;
-        ranges_.swap(sortedRanges_);
-    }
-    const std::vector<Proxy>& dynamic = *list;
+    ranges_.resize(dynamic.size());
     dynamicLarge_.clear();
     bool oneGroup = true;
     for (uint32_t i = 0; i < dynamic.size(); ++i) {
         const Proxy& p = dynamic[i];
+        ranges_[i] = stepGrid_.range(p.box);
         oneGroup = oneGroup && p.moving && p.group && p.group == dynamic[0].group;
         if (ranges_[i].count() > kMaxCells) dynamicLarge_.push_back(i);
     }
 
     // Within the step grid.
-    if (!oneGroup) {
-        stepGrid_.clear();
-        size_t large = 0;
-        for (uint32_t i = 0; i < dynamic.size(); ++i) {
-            if (large < dynamicLarge_.size() && dynamicLarge_[large] == i) {
-                ++large;
-                continue;
-            }
-            file(stepGrid_, ranges_[i], i, dynamic[i].box);
-        }
-        stepGrid_.build();
-        for (size_t b = 0; b < stepGrid_.bucketCount(); ++b) {
-            const SpatialHash::Entry* begin = stepGrid_.bucketBegin(b);
-            const SpatialHash::Entry* end = stepGrid_.bucketEnd(b);
-            for (const SpatialHash::Entry* e = begin; e != end; ++e)
-                for (const SpatialHash::Entry* f = e + 1; f != end; ++f) {
-                    if (e->cell != f->cell || ((e->item | f->item) & kFirstAll) != kFirstAll || !e->box.overlaps(f->box)) continue;
-                    const Proxy& p = dynamic[e->item & kIndex];
-                    const Proxy& q = dynamic[f->item & kIndex];
-                    if ((p.moving || q.moving) && !apart(p, q)) pair(p, q);
-                }
-        }
-    }
+    if (!oneGroup) pairsInStepGrid(dynamic, pair);
 
-    // Moving shapes against the filed statics. Matches are gathered a few dozen at a time and
-    // what their tests read asked for at once, so the exact tests do not wait on memory one by one.
+    // Moving shapes against the filed statics, from each one's candidates: the filed statics
+    // sharing a cell with it, found again only when its cells changed. Matches are gathered a few
+    // dozen at a time and what their tests read asked for at once, so the exact tests do not
+    // wait on memory one by one.
     batch_.clear();
     auto flush = [&] {
         for (const Match& m : batch_) ahead(statics_[m.filed]);
@@ -150,7 +148,7 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
         batch_.clear();
     };
     if (!statics_.empty()) {
-        size_t large = 0;
+        size_t large = 0, live = 0;
         for (uint32_t i = 0; i < dynamic.size(); ++i) {
             if (large < dynamicLarge_.size() && dynamicLarge_[large] == i) {
                 ++large;  // handled with the large ones below
@@ -159,17 +157,14 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
             const Proxy& p = dynamic[i];
             if (!p.moving) continue;
             const SpatialHash::CellRange& r = ranges_[i];
-            for (int z = r.lo[2]; z <= r.hi[2]; ++z)
-                for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-                    for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
-                        const uint32_t mine = firsts(r, x, y, z);
-                        staticGrid_.forEachInCell(x, y, z, [&](const SpatialHash::Entry& e) {
-                            const uint32_t s = e.item & kIndex;
-                            if (((mine | e.item) & kFirstAll) != kFirstAll || !p.box.overlaps(e.box) || retired_[s]) return;
-                            __builtin_prefetch(&statics_[s]);
-                            batch_.push_back({i, s});
-                        });
-                    }
+            const Candidates* kept = p.slot < candidates_.size() ? &candidates_[p.slot] : nullptr;
+            const Candidates& c = kept && kept->epoch == epoch_ && kept->id == p.id && sameCells(kept->range, r) ? *kept : findCandidates(p, r);
+            live += c.count;
+            for (const Candidate* k = pool_.data() + c.begin, *end = k + c.count; k != end; ++k)
+                if (p.box.overlaps(k->box) && !retired_[k->filed]) {
+                    __builtin_prefetch(&statics_[k->filed]);
+                    batch_.push_back({i, k->filed});
+                }
             for (uint32_t s : staticLarge_) {
                 const Proxy& q = statics_[s];
                 if (p.box.overlaps(q.box) && !retired_[s]) batch_.push_back({i, s});
@@ -177,6 +172,7 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
             if (batch_.size() >= 32) flush();
         }
         flush();
+        if (pool_.size() > 2 * live + 1024) compactCandidates(dynamic);
     }
 
     // Large dynamic shapes against everything else.
@@ -194,6 +190,39 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
         if (!p.moving) continue;
         for (uint32_t s = 0; s < statics_.size(); ++s)
             if (p.box.overlaps(statics_[s].box) && !retired_[s]) pair(p, statics_[s]);
+    }
+}
+
+template <class Pair> void BroadPhase::pairsInStepGrid(const std::vector<Proxy>& input, Pair& pair) {
+    // Visiting the shapes in spatial order makes the grid lookups read memory in order.
+    const std::vector<Proxy>* list = &input;
+    const std::vector<SpatialHash::CellRange>* ranges = &ranges_;
+    if (!rowsInOrder(ranges_)) {
+        spatialOrder(input, order_);
+        sorted_.clear();
+        sortedRanges_.clear();
+        for (uint32_t k : order_) {
+            sorted_.push_back(input[k]);
+            sortedRanges_.push_back(ranges_[k]);
+        }
+        list = &sorted_;
+        ranges = &sortedRanges_;
+    }
+    const std::vector<Proxy>& dynamic = *list;
+    stepGrid_.clear();
+    for (uint32_t i = 0; i < dynamic.size(); ++i)
+        if ((*ranges)[i].count() <= kMaxCells) file(stepGrid_, (*ranges)[i], i, dynamic[i].box);
+    stepGrid_.build();
+    for (size_t b = 0; b < stepGrid_.bucketCount(); ++b) {
+        const SpatialHash::Entry* begin = stepGrid_.bucketBegin(b);
+        const SpatialHash::Entry* end = stepGrid_.bucketEnd(b);
+        for (const SpatialHash::Entry* e = begin; e != end; ++e)
+            for (const SpatialHash::Entry* f = e + 1; f != end; ++f) {
+                if (e->cell != f->cell || ((e->item | f->item) & kFirstAll) != kFirstAll || !e->box.overlaps(f->box)) continue;
+                const Proxy& p = dynamic[e->item & kIndex];
+                const Proxy& q = dynamic[f->item & kIndex];
+                if ((p.moving || q.moving) && !apart(p, q)) pair(p, q);
+            }
     }
 }
 
