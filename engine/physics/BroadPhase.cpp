@@ -30,26 +30,34 @@ void BroadPhase::buildStatic(std::vector<Proxy>&& statics) {
     pool_.clear();
 }
 
-const BroadPhase::Candidates& BroadPhase::findCandidates(const Proxy& p, const SpatialHash::CellRange& r) {
+const BroadPhase::Candidates& BroadPhase::findCandidates(const Proxy& p) {
     if (p.slot >= candidates_.size()) candidates_.resize(p.slot + 1);
     Candidates& c = candidates_[p.slot];
     c.id = p.id;
     c.epoch = epoch_;
-    c.range = r;
-    c.begin = static_cast<uint32_t>(pool_.size());
+    // Room to move a little each way before they are found again.
+    const Vec3 margin(staticGrid_.cellSize() * kRoom);
+    c.room = {p.box.min - margin, p.box.max + margin};
+    const size_t begin = pool_.size();
+    c.begin = static_cast<uint32_t>(begin);
+    const SpatialHash::CellRange r = staticGrid_.range(c.room);
+    const Aabb room = c.room;
     for (int z = r.lo[2]; z <= r.hi[2]; ++z)
         for (int y = r.lo[1]; y <= r.hi[1]; ++y)
             for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
                 const uint32_t mine = firsts(r, x, y, z);
                 staticGrid_.forEachInCell(x, y, z, [&](const SpatialHash::Entry& e) {
+                    if (((mine | e.item) & kFirstAll) != kFirstAll || !room.overlaps(e.box)) return;
                     const uint32_t s = e.item & kIndex;
-                    if (((mine | e.item) & kFirstAll) == kFirstAll) pool_.push_back({e.box, s, statics_[s].id});
+                    pool_.push_back({e.box, s, statics_[s].id});
                 });
             }
-    c.count = static_cast<uint32_t>(pool_.size()) - c.begin;
+    const size_t end = pool_.size();
+    c.count = static_cast<uint32_t>(end - begin);
     // A handful each: sorted by insertion.
-    for (size_t i = c.begin + 1; i < pool_.size(); ++i)
-        for (size_t j = i; j > c.begin && pool_[j - 1].id > pool_[j].id; --j) std::swap(pool_[j - 1], pool_[j]);
+    Candidate* list = pool_.data();
+    for (size_t i = begin + 1; i < end; ++i)
+        for (size_t j = i; j > begin && list[j - 1].id > list[j].id; --j) std::swap(list[j - 1], list[j]);
     return c;
 }
 

@@ -62,6 +62,7 @@ public:
 
 private:
     static constexpr long long kMaxCells = 64;  // more than this: kept aside, tested directly
+    static constexpr float kRoom = 0.25f;       // a moving shape's room around its box, in cells
     static constexpr uint32_t kNone = ~0u;
     // Filed entries carry the index of their shape and, in the top bits, on which axes their
     // cell is the first cell of the shape's box.
@@ -79,24 +80,26 @@ private:
     std::vector<uint8_t> retired_;        // by index in statics_: changed since filed (small, stays cached)
     std::vector<uint32_t> staticLarge_;   // indices into statics_ kept aside
     std::vector<uint32_t> dynamicLarge_;  // indices into the step's dynamic list kept aside
+    std::vector<uint8_t> large_;          // by index into the step's dynamic list: kept aside
     struct Match {
         uint32_t moving, filed;  // indices into the step's list and into statics_
     };
     std::vector<Match> batch_;
     std::vector<uint32_t> order_;  // the step's dynamic list in spatial order
-    std::vector<Proxy> sorted_;    // ...and copied in that order, so every pass reads it in order
+    std::vector<Proxy> sorted_;    // ...and copied in that order, so the pair pass reads it in order
     std::vector<uint32_t> scratch_, keys_, keysScratch_, counts_;
     void spatialOrder(const std::vector<Proxy>& proxies, std::vector<uint32_t>& order);
     // True when the rows (z) of these ranges already run one way, up or down: the shapes are in
     // spatial order as far as the lookups care.
     static bool rowsInOrder(const std::vector<SpatialHash::CellRange>& ranges);
-    std::vector<SpatialHash::CellRange> ranges_, sortedRanges_;  // of the step's shapes
+    std::vector<SpatialHash::CellRange> ranges_;  // of the step's shapes, for the step grid
     // Pairs among the shapes of the step, from the cells they share.
     template <class Pair> void pairsInStepGrid(const std::vector<Proxy>& dynamic, Pair& pair);
 
-    // A moving shape's candidates: every filed static whose cells meet its cells, each listed
-    // once (by the cell where both ranges start). They stay the same while its cells and the
-    // filing do; whether one is retired, or the two boxes overlap, is asked every step.
+    // A moving shape's candidates: every filed static whose box meets a room around its box,
+    // each listed once (by the cell where both cell ranges start). They stay the same while its
+    // box stays in that room and the filing does not change; whether one is retired, or the two
+    // boxes overlap, is asked every step.
     struct Candidate {
         Aabb box;
         uint32_t filed;  // index into statics_
@@ -105,15 +108,21 @@ private:
     struct Candidates {
         uint32_t id = 0;     // the shape they were found for (a slot is reused by another shape)
         uint32_t epoch = 0;  // of pool_ they were found in (0: never)
-        SpatialHash::CellRange range{};
+        Aabb room;           // the shape's box when they were found, grown by a margin
         uint32_t begin = 0, count = 0;  // in pool_
     };
-    static bool sameCells(const SpatialHash::CellRange& a, const SpatialHash::CellRange& b) {
-        return a.lo[0] == b.lo[0] && a.lo[1] == b.lo[1] && a.lo[2] == b.lo[2] && a.hi[0] == b.hi[0] && a.hi[1] == b.hi[1] &&
-               a.hi[2] == b.hi[2];
+    static bool inside(const Aabb& b, const Aabb& room) {
+        return b.min.x >= room.min.x && b.min.y >= room.min.y && b.min.z >= room.min.z && b.max.x <= room.max.x &&
+               b.max.y <= room.max.y && b.max.z <= room.max.z;
     }
-    // Finds this moving shape's candidates for its cells `r`.
-    const Candidates& findCandidates(const Proxy& p, const SpatialHash::CellRange& r);
+    // Would cover more cells than are worth filing (a bound, from its size alone).
+    bool spansManyCells(const Aabb& b) const {
+        const float inverse = 1.0f / stepGrid_.cellSize();
+        const float cells = ((b.max.x - b.min.x) * inverse + 2) * ((b.max.y - b.min.y) * inverse + 2) * ((b.max.z - b.min.z) * inverse + 2);
+        return !(cells <= static_cast<float>(kMaxCells));  // NaN too
+    }
+    // Finds this moving shape's candidates for a room around its box.
+    const Candidates& findCandidates(const Proxy& p);
     // Drops the candidates of shapes not in this step's list, once they are most of the pool.
     void compactCandidates(const std::vector<Proxy>& dynamic);
     std::vector<Candidates> candidates_;     // by slot
@@ -123,24 +132,23 @@ private:
 };
 
 template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<Proxy>& dynamic, Pair&& pair, Ahead&& ahead) {
-    // The cells each shape covers, worked out once.
-    ranges_.resize(dynamic.size());
+    const uint32_t n = static_cast<uint32_t>(dynamic.size());
+    large_.resize(n);
     dynamicLarge_.clear();
     bool oneGroup = true;
-    for (uint32_t i = 0; i < dynamic.size(); ++i) {
+    for (uint32_t i = 0; i < n; ++i) {
         const Proxy& p = dynamic[i];
-        ranges_[i] = stepGrid_.range(p.box);
         oneGroup = oneGroup && p.moving && p.group && p.group == dynamic[0].group;
-        if (ranges_[i].count() > kMaxCells) dynamicLarge_.push_back(i);
+        large_[i] = spansManyCells(p.box);
+        if (large_[i]) dynamicLarge_.push_back(i);
     }
 
     // Within the step grid.
     if (!oneGroup) pairsInStepGrid(dynamic, pair);
 
-    // Moving shapes against the filed statics, from each one's candidates: the filed statics
-    // sharing a cell with it, found again only when its cells changed. Matches are gathered a few
-    // dozen at a time and what their tests read asked for at once, so the exact tests do not
-    // wait on memory one by one.
+    // Moving shapes against the filed statics, from each one's candidates (found again only when
+    // it leaves the room they were found for). Matches are gathered a few dozen at a time and
+    // what their tests read asked for at once, so the exact tests do not wait on memory one by one.
     batch_.clear();
     auto flush = [&] {
         for (const Match& m : batch_) ahead(statics_[m.filed]);
@@ -148,19 +156,14 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
         batch_.clear();
     };
     if (!statics_.empty()) {
-        size_t large = 0, live = 0;
-        for (uint32_t i = 0; i < dynamic.size(); ++i) {
-            if (large < dynamicLarge_.size() && dynamicLarge_[large] == i) {
-                ++large;  // handled with the large ones below
-                continue;
-            }
+        size_t live = 0;
+        for (uint32_t i = 0; i < n; ++i) {
             const Proxy& p = dynamic[i];
-            if (!p.moving) continue;
-            const SpatialHash::CellRange& r = ranges_[i];
+            if (!p.moving || large_[i]) continue;  // large ones are handled below
             const Candidates* kept = p.slot < candidates_.size() ? &candidates_[p.slot] : nullptr;
-            const Candidates& c = kept && kept->epoch == epoch_ && kept->id == p.id && sameCells(kept->range, r) ? *kept : findCandidates(p, r);
+            const Candidates& c = kept && kept->epoch == epoch_ && kept->id == p.id && inside(p.box, kept->room) ? *kept : findCandidates(p);
             live += c.count;
-            for (const Candidate* k = pool_.data() + c.begin, *end = k + c.count; k != end; ++k)
+            for (const Candidate *k = pool_.data() + c.begin, *end = k + c.count; k != end; ++k)
                 if (p.box.overlaps(k->box) && !retired_[k->filed]) {
                     __builtin_prefetch(&statics_[k->filed]);
                     batch_.push_back({i, k->filed});
@@ -179,12 +182,10 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
     for (size_t k = 0; k < dynamicLarge_.size(); ++k) {
         uint32_t i = dynamicLarge_[k];
         const Proxy& p = dynamic[i];
-        for (uint32_t j = 0; j < dynamic.size(); ++j) {
+        for (uint32_t j = 0; j < n; ++j) {
             const Proxy& q = dynamic[j];
             if (j == i || !(p.moving || q.moving) || !p.box.overlaps(q.box) || apart(p, q)) continue;
-            // Two large ones meet once, from the first of them.
-            bool qLarge = ranges_[j].count() > kMaxCells;
-            if (qLarge && j < i) continue;
+            if (large_[j] && j < i) continue;  // two large ones meet once, from the first of them
             pair(p, q);
         }
         if (!p.moving) continue;
@@ -194,24 +195,26 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
 }
 
 template <class Pair> void BroadPhase::pairsInStepGrid(const std::vector<Proxy>& input, Pair& pair) {
+    ranges_.resize(input.size());
+    for (size_t i = 0; i < input.size(); ++i) ranges_[i] = stepGrid_.range(input[i].box);
     // Visiting the shapes in spatial order makes the grid lookups read memory in order.
+    stepGrid_.clear();
+    auto fileOne = [&](uint32_t k, uint32_t at) {
+        if (!large_[k]) file(stepGrid_, ranges_[k], at, input[k].box);
+    };
     const std::vector<Proxy>* list = &input;
-    const std::vector<SpatialHash::CellRange>* ranges = &ranges_;
-    if (!rowsInOrder(ranges_)) {
+    if (rowsInOrder(ranges_)) {
+        for (uint32_t i = 0; i < input.size(); ++i) fileOne(i, i);
+    } else {
         spatialOrder(input, order_);
         sorted_.clear();
-        sortedRanges_.clear();
         for (uint32_t k : order_) {
+            fileOne(k, static_cast<uint32_t>(sorted_.size()));
             sorted_.push_back(input[k]);
-            sortedRanges_.push_back(ranges_[k]);
         }
         list = &sorted_;
-        ranges = &sortedRanges_;
     }
     const std::vector<Proxy>& dynamic = *list;
-    stepGrid_.clear();
-    for (uint32_t i = 0; i < dynamic.size(); ++i)
-        if ((*ranges)[i].count() <= kMaxCells) file(stepGrid_, (*ranges)[i], i, dynamic[i].box);
     stepGrid_.build();
     for (size_t b = 0; b < stepGrid_.bucketCount(); ++b) {
         const SpatialHash::Entry* begin = stepGrid_.bucketBegin(b);
