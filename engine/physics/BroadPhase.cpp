@@ -1,6 +1,7 @@
 #include "engine/physics/BroadPhase.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -33,11 +34,21 @@ void BroadPhase::buildStatic(std::vector<Proxy>&& statics) {
 const BroadPhase::Candidates& BroadPhase::findCandidates(const Proxy& p) {
     if (p.slot >= candidates_.size()) candidates_.resize(p.slot + 1);
     Candidates& c = candidates_[p.slot];
+    // Room to move a little each way before they are found again, and more the way it went since
+    // they last were (up to a cell), as a shape moving steadily soon leaves a room on that side.
+    const float cell = staticGrid_.cellSize();
+    Vec3 behind(cell * kRoom), ahead(cell * kRoom);
+    if (c.id == p.id && c.epoch != 0) {
+        const Vec3 went = p.box.min - c.foundAt;
+        for (int k = 0; k < 3; ++k) {
+            const float more = std::min(std::fabs(went[k]), cell);  // NaN: none
+            (went[k] > 0 ? ahead : behind)[k] += more > 0 ? more : 0;
+        }
+    }
     c.id = p.id;
     c.epoch = epoch_;
-    // Room to move a little each way before they are found again.
-    const Vec3 margin(staticGrid_.cellSize() * kRoom);
-    c.room = {p.box.min - margin, p.box.max + margin};
+    c.foundAt = p.box.min;
+    c.room = {p.box.min - behind, p.box.max + ahead};
     const size_t begin = pool_.size();
     c.begin = static_cast<uint32_t>(begin);
     const SpatialHash::CellRange r = staticGrid_.range(c.room);

@@ -109,6 +109,7 @@ private:
         uint32_t id = 0;     // the shape they were found for (a slot is reused by another shape)
         uint32_t epoch = 0;  // of pool_ they were found in (0: never)
         Aabb room;           // the shape's box when they were found, grown by a margin
+        Vec3 foundAt{0, 0, 0};  // the low corner of that box
         uint32_t begin = 0, count = 0;  // in pool_
     };
     static bool inside(const Aabb& b, const Aabb& room) {

@@ -300,7 +300,7 @@ void PhysicsSystem::look(uint32_t slot) {
     }
 }
 
-void PhysicsSystem::addProxy(uint32_t slot) {
+inline void PhysicsSystem::addProxy(uint32_t slot) {
     const Hot& h = hot_[slot];
     if (h.body && !h.trigger) h.body->solidStep_ = step_;
     // Filled in place: a copy of a proxy put together field by field reads back stores still
