@@ -36,7 +36,7 @@ stats() {  # prints "min median" of the numbers given
 }
 ratio() { awk -v p="$1" -v o="$2" 'BEGIN { if (o > 0) printf "%.1fx", p / o; else print "-" }'; }
 # percent by which two hit counts differ, of the larger
-apart() { awk -v a="$1" -v b="$2" 'BEGIN { m = a > b ? a : b; d = a > b ? a - b : b - a; printf "%.2f", m > 0 ? 100 * d / m : 0 }'; }
+apart() { awk -v a="$1" -v b="$2" 'BEGIN { m = (a > b ? a : b); d = (a > b ? a - b : b - a); printf "%.2f", (m > 0 ? 100 * d / m : 0) }'; }
 
 run_peer() {
   local line
