@@ -80,7 +80,10 @@ private:
     std::vector<uint8_t> retired_;        // by index in statics_: changed since filed (small, stays cached)
     std::vector<uint32_t> staticLarge_;   // indices into statics_ kept aside
     std::vector<uint32_t> dynamicLarge_;  // indices into the step's dynamic list kept aside
-    std::vector<uint8_t> large_;          // by index into the step's dynamic list: kept aside
+    // By index into the step's dynamic list: kept aside (large), or not, with candidates still
+    // good (kept) or to be found (small).
+    enum Size : uint8_t { kSmall, kKept, kLarge };
+    std::vector<uint8_t> large_;
     struct Match {
         uint32_t moving, filed;  // indices into the step's list and into statics_
     };
@@ -140,8 +143,16 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
     for (uint32_t i = 0; i < n; ++i) {
         const Proxy& p = dynamic[i];
         oneGroup = oneGroup && p.moving && p.group && p.group == dynamic[0].group;
-        large_[i] = spansManyCells(p.box);
-        if (large_[i]) dynamicLarge_.push_back(i);
+        // A shape still in the room of its candidates is small enough to have some.
+        const Candidates* c = p.moving && p.slot < candidates_.size() ? &candidates_[p.slot] : nullptr;
+        if (c && c->epoch == epoch_ && c->id == p.id && inside(p.box, c->room)) {
+            large_[i] = kKept;
+        } else if (spansManyCells(p.box)) {
+            large_[i] = kLarge;
+            dynamicLarge_.push_back(i);
+        } else {
+            large_[i] = kSmall;
+        }
     }
 
     // Within the step grid.
@@ -160,9 +171,8 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
         size_t live = 0;
         for (uint32_t i = 0; i < n; ++i) {
             const Proxy& p = dynamic[i];
-            if (!p.moving || large_[i]) continue;  // large ones are handled below
-            const Candidates* kept = p.slot < candidates_.size() ? &candidates_[p.slot] : nullptr;
-            const Candidates& c = kept && kept->epoch == epoch_ && kept->id == p.id && inside(p.box, kept->room) ? *kept : findCandidates(p);
+            if (!p.moving || large_[i] == kLarge) continue;  // large ones are handled below
+            const Candidates& c = large_[i] == kKept ? candidates_[p.slot] : findCandidates(p);
             live += c.count;
             for (const Candidate *k = pool_.data() + c.begin, *end = k + c.count; k != end; ++k)
                 if (p.box.overlaps(k->box) && !retired_[k->filed]) {
@@ -186,7 +196,7 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
         for (uint32_t j = 0; j < n; ++j) {
             const Proxy& q = dynamic[j];
             if (j == i || !(p.moving || q.moving) || !p.box.overlaps(q.box) || apart(p, q)) continue;
-            if (large_[j] && j < i) continue;  // two large ones meet once, from the first of them
+            if (large_[j] == kLarge && j < i) continue;  // two large ones meet once, from the first of them
             pair(p, q);
         }
         if (!p.moving) continue;
@@ -201,7 +211,7 @@ template <class Pair> void BroadPhase::pairsInStepGrid(const std::vector<Proxy>&
     // Visiting the shapes in spatial order makes the grid lookups read memory in order.
     stepGrid_.clear();
     auto fileOne = [&](uint32_t k, uint32_t at) {
-        if (!large_[k]) file(stepGrid_, ranges_[k], at, input[k].box);
+        if (large_[k] != kLarge) file(stepGrid_, ranges_[k], at, input[k].box);
     };
     const std::vector<Proxy>* list = &input;
     if (rowsInOrder(ranges_)) {
