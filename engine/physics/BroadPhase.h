@@ -6,10 +6,10 @@
 //     filed in a step grid and pairs come from its shared cells. When every shape of the step
 //     belongs to one group (one body and its parts, the usual case of a runner and what it
 //     carries), none of them can pair with another and the step grid is not filed at all;
-//   - each moving shape keeps the filed statics that share a cell with it (its candidates) and
-//     looks itself up in the static grid again only when its cells change, which a shape moving
-//     a fraction of a cell per step seldom does: most steps it only tests the boxes of its
-//     candidates against its own;
+//   - each moving shape keeps the filed statics whose boxes meet a room around its own box (its
+//     candidates) and looks itself up in the static grid again only when it leaves that room,
+//     which reaches further the way the shape has been going: most steps it only tests the
+//     boxes of its candidates against its own;
 //   - shapes spanning many cells (a ground plane) are kept aside and tested against the others
 //     directly.
 // A pair sharing several cells is reported once: by the cell holding the low corner of the
