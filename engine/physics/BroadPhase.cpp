@@ -1,6 +1,7 @@
 #include "engine/physics/BroadPhase.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -25,6 +26,67 @@ void BroadPhase::buildStatic(std::vector<Proxy>&& statics) {
         else file(staticGrid_, r, i, statics_[i].box);
     }
     staticGrid_.build();
+    // Every moving shape's candidates are found again in the new filing.
+    ++epoch_;
+    pool_.clear();
+}
+
+const BroadPhase::Candidates& BroadPhase::findCandidates(const Proxy& p) {
+    if (p.slot >= candidates_.size()) candidates_.resize(p.slot + 1);
+    Candidates& c = candidates_[p.slot];
+    // Room to move a little each way before they are found again, and more the way it went since
+    // they last were (up to a cell), as a shape moving steadily soon leaves a room on that side.
+    const float cell = staticGrid_.cellSize();
+    Vec3 behind(cell * kRoom), ahead(cell * kRoom);
+    if (c.id == p.id && c.epoch != 0) {
+        const Vec3 went = p.box.min - c.foundAt;
+        for (int k = 0; k < 3; ++k) {
+            const float more = std::min(std::fabs(went[k]), cell);  // NaN: none
+            (went[k] > 0 ? ahead : behind)[k] += more > 0 ? more : 0;
+        }
+    }
+    c.id = p.id;
+    c.epoch = epoch_;
+    c.foundAt = p.box.min;
+    c.room = {p.box.min - behind, p.box.max + ahead};
+    const size_t begin = pool_.size();
+    c.begin = static_cast<uint32_t>(begin);
+    const SpatialHash::CellRange r = staticGrid_.range(c.room);
+    const Aabb room = c.room;
+    for (int z = r.lo[2]; z <= r.hi[2]; ++z)
+        for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
+                const uint32_t mine = firsts(r, x, y, z);
+                staticGrid_.forEachInCell(x, y, z, [&](const SpatialHash::Entry& e) {
+                    if (((mine | e.item) & kFirstAll) != kFirstAll || !room.overlaps(e.box)) return;
+                    const uint32_t s = e.item & kIndex;
+                    pool_.push_back({e.box, s, statics_[s].id});
+                });
+            }
+    const size_t end = pool_.size();
+    c.count = static_cast<uint32_t>(end - begin);
+    // A handful each: sorted by insertion.
+    Candidate* list = pool_.data();
+    for (size_t i = begin + 1; i < end; ++i)
+        for (size_t j = i; j > begin && list[j - 1].id > list[j].id; --j) std::swap(list[j - 1], list[j]);
+    return c;
+}
+
+void BroadPhase::compactCandidates(const std::vector<Proxy>& dynamic) {
+    // The candidates of this step's moving shapes move to a fresh pool; any other shape's are
+    // left behind and found again should it move once more.
+    ++epoch_;
+    poolScratch_.clear();
+    for (const Proxy& p : dynamic) {
+        if (!p.moving || p.slot >= candidates_.size()) continue;
+        Candidates& c = candidates_[p.slot];
+        if (c.epoch != epoch_ - 1 || c.id != p.id) continue;  // a large shape, which keeps none
+        const uint32_t begin = static_cast<uint32_t>(poolScratch_.size());
+        poolScratch_.insert(poolScratch_.end(), pool_.begin() + c.begin, pool_.begin() + c.begin + c.count);
+        c.begin = begin;
+        c.epoch = epoch_;
+    }
+    pool_.swap(poolScratch_);
 }
 
 void BroadPhase::file(SpatialHash& grid, const SpatialHash::CellRange& r, uint32_t index, const Aabb& box) {
@@ -33,11 +95,11 @@ void BroadPhase::file(SpatialHash& grid, const SpatialHash::CellRange& r, uint32
             for (int x = r.lo[0]; x <= r.hi[0]; ++x) grid.add(x, y, z, index | firsts(r, x, y, z), box);
 }
 
-bool BroadPhase::rowsInOrder() const {
+bool BroadPhase::rowsInOrder(const std::vector<SpatialHash::CellRange>& ranges) {
     bool up = true, down = true;
-    for (size_t i = 1; i < ranges_.size() && (up || down); ++i) {
-        up = up && ranges_[i].lo[2] >= ranges_[i - 1].lo[2];
-        down = down && ranges_[i].lo[2] <= ranges_[i - 1].lo[2];
+    for (size_t i = 1; i < ranges.size() && (up || down); ++i) {
+        up = up && ranges[i].lo[2] >= ranges[i - 1].lo[2];
+        down = down && ranges[i].lo[2] <= ranges[i - 1].lo[2];
     }
     return up || down;
 }

@@ -3,16 +3,19 @@
 // grows with the number of moving shapes (and the pairs found), not with its square:
 //   - static shapes are filed once in a static grid, rebuilt only when the owner asks;
 //   - every step, the moving shapes (and static ones that changed since the last rebuild) are
-//     filed in a step grid; pairs come from shared cells of the step grid and from looking each
-//     moving shape up in the static grid. When every shape of the step belongs to one group
-//     (one body and its parts, the usual case of a runner and what it carries), none of them can
-//     pair with another and the step grid is not filed at all;
+//     filed in a step grid and pairs come from its shared cells. When every shape of the step
+//     belongs to one group (one body and its parts, the usual case of a runner and what it
+//     carries), none of them can pair with another and the step grid is not filed at all;
+//   - each moving shape keeps the filed statics whose boxes meet a room around its own box (its
+//     candidates) and looks itself up in the static grid again only when it leaves that room,
+//     which reaches further the way the shape has been going: most steps it only tests the
+//     boxes of its candidates against its own;
 //   - shapes spanning many cells (a ground plane) are kept aside and tested against the others
 //     directly.
 // A pair sharing several cells is reported once: by the cell holding the low corner of the
-// overlap of the two boxes, which is the cell that is the first one of either box on each axis
-// (every filed entry notes on which axes its cell is its box's first). Shapes are visited in
-// spatial order, so the lookups read memory in order rather than at random.
+// overlap of the two cell ranges, which is the cell that is the first one of either box on each
+// axis (every filed entry notes on which axes its cell is its box's first). The step grid is
+// filled in spatial order, so its lookups read memory in order rather than at random.
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +41,7 @@ public:
     void setCellSize(float size) {
         stepGrid_.setCellSize(size);
         staticGrid_.setCellSize(size);
+        ++epoch_;  // cells of another size: every shape's candidates are found again
     }
     size_t staticCount() const { return statics_.size(); }
 
@@ -58,6 +62,7 @@ public:
 
 private:
     static constexpr long long kMaxCells = 64;  // more than this: kept aside, tested directly
+    static constexpr float kRoom = 0.25f;       // a moving shape's room around its box, in cells
     static constexpr uint32_t kNone = ~0u;
     // Filed entries carry the index of their shape and, in the top bits, on which axes their
     // cell is the first cell of the shape's box.
@@ -75,73 +80,86 @@ private:
     std::vector<uint8_t> retired_;        // by index in statics_: changed since filed (small, stays cached)
     std::vector<uint32_t> staticLarge_;   // indices into statics_ kept aside
     std::vector<uint32_t> dynamicLarge_;  // indices into the step's dynamic list kept aside
+    // By index into the step's dynamic list: kept aside (large), or not, with candidates still
+    // good (kept) or to be found (small).
+    enum Size : uint8_t { kSmall, kKept, kLarge };
+    std::vector<uint8_t> large_;
     struct Match {
         uint32_t moving, filed;  // indices into the step's list and into statics_
     };
     std::vector<Match> batch_;
     std::vector<uint32_t> order_;  // the step's dynamic list in spatial order
-    std::vector<Proxy> sorted_;    // ...and copied in that order, so every pass reads it in order
+    std::vector<Proxy> sorted_;    // ...and copied in that order, so the pair pass reads it in order
     std::vector<uint32_t> scratch_, keys_, keysScratch_, counts_;
     void spatialOrder(const std::vector<Proxy>& proxies, std::vector<uint32_t>& order);
-    // True when the step's rows (z, in ranges_) already run one way, up or down: the shapes are
-    // in spatial order as far as the lookups care.
-    bool rowsInOrder() const;
-    std::vector<SpatialHash::CellRange> ranges_, sortedRanges_;  // of the step's shapes
+    // True when the rows (z) of these ranges already run one way, up or down: the shapes are in
+    // spatial order as far as the lookups care.
+    static bool rowsInOrder(const std::vector<SpatialHash::CellRange>& ranges);
+    std::vector<SpatialHash::CellRange> ranges_;  // of the step's shapes, for the step grid
+    // Pairs among the shapes of the step, from the cells they share.
+    template <class Pair> void pairsInStepGrid(const std::vector<Proxy>& dynamic, Pair& pair);
+
+    // A moving shape's candidates: every filed static whose box meets a room around its box,
+    // each listed once (by the cell where both cell ranges start). They stay the same while its
+    // box stays in that room and the filing does not change; whether one is retired, or the two
+    // boxes overlap, is asked every step.
+    struct Candidate {
+        Aabb box;
+        uint32_t filed;  // index into statics_
+        uint32_t id;     // listed by id, so a shape's pairs come out in the order of their keys
+    };
+    struct Candidates {
+        uint32_t id = 0;     // the shape they were found for (a slot is reused by another shape)
+        uint32_t epoch = 0;  // of pool_ they were found in (0: never)
+        Aabb room;           // the shape's box when they were found, grown by a margin
+        Vec3 foundAt{0, 0, 0};  // the low corner of that box
+        uint32_t begin = 0, count = 0;  // in pool_
+    };
+    static bool inside(const Aabb& b, const Aabb& room) {
+        return b.min.x >= room.min.x && b.min.y >= room.min.y && b.min.z >= room.min.z && b.max.x <= room.max.x &&
+               b.max.y <= room.max.y && b.max.z <= room.max.z;
+    }
+    // Would cover more cells than are worth filing (a bound, from its size alone).
+    bool spansManyCells(const Aabb& b) const {
+        const float inverse = 1.0f / stepGrid_.cellSize();
+        const float cells = ((b.max.x - b.min.x) * inverse + 2) * ((b.max.y - b.min.y) * inverse + 2) * ((b.max.z - b.min.z) * inverse + 2);
+        return !(cells <= static_cast<float>(kMaxCells));  // NaN too
+    }
+    // Finds this moving shape's candidates for a room around its box.
+    const Candidates& findCandidates(const Proxy& p);
+    // Drops the candidates of shapes not in this step's list, once they are most of the pool.
+    void compactCandidates(const std::vector<Proxy>& dynamic);
+    std::vector<Candidates> candidates_;     // by slot
+    std::vector<Candidate> pool_, poolScratch_;
+    uint32_t epoch_ = 1;  // changes when the filing or the pool's layout does
     static bool apart(const Proxy& p, const Proxy& q) { return p.group && p.group == q.group; }
 };
 
-template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<Proxy>& input, Pair&& pair, Ahead&& ahead) {
-    // The cells each shape covers, worked out once.
-    ranges_.resize(input.size());
-    for (size_t i = 0; i < input.size(); ++i) ranges_[i] = stepGrid_.range(input[i].box);
-    // Visiting the shapes in spatial order makes the grid lookups read memory in order.
-    const std::vector<Proxy>* list = &input;
-    if (!rowsInOrder()) {
-        spatialOrder(input, order_);
-        sorted_.clear();
-        sortedRanges_.clear();
-        for (uint32_t k : order_) {
-            sorted_.push_back(input[k]);
-            sortedRanges_.push_back(ranges_[k]);
-        }
-        list = &sorted_;
-        ranges_.swap(sortedRanges_);
-    }
-    const std::vector<Proxy>& dynamic = *list;
+template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<Proxy>& dynamic, Pair&& pair, Ahead&& ahead) {
+    const uint32_t n = static_cast<uint32_t>(dynamic.size());
+    large_.resize(n);
     dynamicLarge_.clear();
     bool oneGroup = true;
-    for (uint32_t i = 0; i < dynamic.size(); ++i) {
+    for (uint32_t i = 0; i < n; ++i) {
         const Proxy& p = dynamic[i];
         oneGroup = oneGroup && p.moving && p.group && p.group == dynamic[0].group;
-        if (ranges_[i].count() > kMaxCells) dynamicLarge_.push_back(i);
+        // A shape still in the room of its candidates is small enough to have some.
+        const Candidates* c = p.moving && p.slot < candidates_.size() ? &candidates_[p.slot] : nullptr;
+        if (c && c->epoch == epoch_ && c->id == p.id && inside(p.box, c->room)) {
+            large_[i] = kKept;
+        } else if (spansManyCells(p.box)) {
+            large_[i] = kLarge;
+            dynamicLarge_.push_back(i);
+        } else {
+            large_[i] = kSmall;
+        }
     }
 
     // Within the step grid.
-    if (!oneGroup) {
-        stepGrid_.clear();
-        size_t large = 0;
-        for (uint32_t i = 0; i < dynamic.size(); ++i) {
-            if (large < dynamicLarge_.size() && dynamicLarge_[large] == i) {
-                ++large;
-                continue;
-            }
-            file(stepGrid_, ranges_[i], i, dynamic[i].box);
-        }
-        stepGrid_.build();
-        for (size_t b = 0; b < stepGrid_.bucketCount(); ++b) {
-            const SpatialHash::Entry* begin = stepGrid_.bucketBegin(b);
-            const SpatialHash::Entry* end = stepGrid_.bucketEnd(b);
-            for (const SpatialHash::Entry* e = begin; e != end; ++e)
-                for (const SpatialHash::Entry* f = e + 1; f != end; ++f) {
-                    if (e->cell != f->cell || ((e->item | f->item) & kFirstAll) != kFirstAll || !e->box.overlaps(f->box)) continue;
-                    const Proxy& p = dynamic[e->item & kIndex];
-                    const Proxy& q = dynamic[f->item & kIndex];
-                    if ((p.moving || q.moving) && !apart(p, q)) pair(p, q);
-                }
-        }
-    }
+    if (!oneGroup) pairsInStepGrid(dynamic, pair);
 
-    // Moving shapes against the filed statics. Matches are gathered a few dozen at a time and
+    // Moving shapes against the filed statics, from each one's candidates (found again only when
+    // it leaves the room they were found for). Matches are gathered a few dozen at a time and
     // what their tests read asked for at once, so the exact tests do not wait on memory one by one.
     batch_.clear();
     auto flush = [&] {
@@ -150,26 +168,17 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
         batch_.clear();
     };
     if (!statics_.empty()) {
-        size_t large = 0;
-        for (uint32_t i = 0; i < dynamic.size(); ++i) {
-            if (large < dynamicLarge_.size() && dynamicLarge_[large] == i) {
-                ++large;  // handled with the large ones below
-                continue;
-            }
+        size_t live = 0;
+        for (uint32_t i = 0; i < n; ++i) {
             const Proxy& p = dynamic[i];
-            if (!p.moving) continue;
-            const SpatialHash::CellRange& r = ranges_[i];
-            for (int z = r.lo[2]; z <= r.hi[2]; ++z)
-                for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-                    for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
-                        const uint32_t mine = firsts(r, x, y, z);
-                        staticGrid_.forEachInCell(x, y, z, [&](const SpatialHash::Entry& e) {
-                            const uint32_t s = e.item & kIndex;
-                            if (((mine | e.item) & kFirstAll) != kFirstAll || !p.box.overlaps(e.box) || retired_[s]) return;
-                            __builtin_prefetch(&statics_[s]);
-                            batch_.push_back({i, s});
-                        });
-                    }
+            if (!p.moving || large_[i] == kLarge) continue;  // large ones are handled below
+            const Candidates& c = large_[i] == kKept ? candidates_[p.slot] : findCandidates(p);
+            live += c.count;
+            for (const Candidate *k = pool_.data() + c.begin, *end = k + c.count; k != end; ++k)
+                if (p.box.overlaps(k->box) && !retired_[k->filed]) {
+                    __builtin_prefetch(&statics_[k->filed]);
+                    batch_.push_back({i, k->filed});
+                }
             for (uint32_t s : staticLarge_) {
                 const Proxy& q = statics_[s];
                 if (p.box.overlaps(q.box) && !retired_[s]) batch_.push_back({i, s});
@@ -177,23 +186,57 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
             if (batch_.size() >= 32) flush();
         }
         flush();
+        if (pool_.size() > 2 * live + 1024) compactCandidates(dynamic);
     }
 
     // Large dynamic shapes against everything else.
     for (size_t k = 0; k < dynamicLarge_.size(); ++k) {
         uint32_t i = dynamicLarge_[k];
         const Proxy& p = dynamic[i];
-        for (uint32_t j = 0; j < dynamic.size(); ++j) {
+        for (uint32_t j = 0; j < n; ++j) {
             const Proxy& q = dynamic[j];
             if (j == i || !(p.moving || q.moving) || !p.box.overlaps(q.box) || apart(p, q)) continue;
-            // Two large ones meet once, from the first of them.
-            bool qLarge = ranges_[j].count() > kMaxCells;
-            if (qLarge && j < i) continue;
+            if (large_[j] == kLarge && j < i) continue;  // two large ones meet once, from the first of them
             pair(p, q);
         }
         if (!p.moving) continue;
         for (uint32_t s = 0; s < statics_.size(); ++s)
             if (p.box.overlaps(statics_[s].box) && !retired_[s]) pair(p, statics_[s]);
+    }
+}
+
+template <class Pair> void BroadPhase::pairsInStepGrid(const std::vector<Proxy>& input, Pair& pair) {
+    ranges_.resize(input.size());
+    for (size_t i = 0; i < input.size(); ++i) ranges_[i] = stepGrid_.range(input[i].box);
+    // Visiting the shapes in spatial order makes the grid lookups read memory in order.
+    stepGrid_.clear();
+    auto fileOne = [&](uint32_t k, uint32_t at) {
+        if (large_[k] != kLarge) file(stepGrid_, ranges_[k], at, input[k].box);
+    };
+    const std::vector<Proxy>* list = &input;
+    if (rowsInOrder(ranges_)) {
+        for (uint32_t i = 0; i < input.size(); ++i) fileOne(i, i);
+    } else {
+        spatialOrder(input, order_);
+        sorted_.clear();
+        for (uint32_t k : order_) {
+            fileOne(k, static_cast<uint32_t>(sorted_.size()));
+            sorted_.push_back(input[k]);
+        }
+        list = &sorted_;
+    }
+    const std::vector<Proxy>& dynamic = *list;
+    stepGrid_.build();
+    for (size_t b = 0; b < stepGrid_.bucketCount(); ++b) {
+        const SpatialHash::Entry* begin = stepGrid_.bucketBegin(b);
+        const SpatialHash::Entry* end = stepGrid_.bucketEnd(b);
+        for (const SpatialHash::Entry* e = begin; e != end; ++e)
+            for (const SpatialHash::Entry* f = e + 1; f != end; ++f) {
+                if (e->cell != f->cell || ((e->item | f->item) & kFirstAll) != kFirstAll || !e->box.overlaps(f->box)) continue;
+                const Proxy& p = dynamic[e->item & kIndex];
+                const Proxy& q = dynamic[f->item & kIndex];
+                if ((p.moving || q.moving) && !apart(p, q)) pair(p, q);
+            }
     }
 }
 

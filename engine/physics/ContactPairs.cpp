@@ -19,10 +19,27 @@ bool ContactPairs::end(uint64_t key, ContactPair& out) {
 }
 
 void ContactPairs::sortByKey(std::vector<ContactPair>& v) {
-    // Byte-wide passes, least significant first; bytes that every key shares are skipped.
+    // The finder lists most pairs in key order already: a list out of order in only a few places
+    // is sorted by insertion. Others take byte-wide passes, least significant first; bytes that
+    // every key shares are skipped.
     if (v.size() < 2) return;
     uint64_t differ = 0;
-    for (const ContactPair& p : v) differ |= p.key ^ v[0].key;
+    size_t descents = 0;
+    for (size_t i = 1; i < v.size(); ++i) {
+        differ |= v[i].key ^ v[0].key;
+        descents += v[i].key < v[i - 1].key;
+    }
+    if (descents == 0) return;
+    if (descents <= kFewDescents) {
+        for (size_t i = 1; i < v.size(); ++i) {
+            if (v[i].key >= v[i - 1].key) continue;
+            ContactPair moved = v[i];
+            size_t j = i;
+            for (; j > 0 && v[j - 1].key > moved.key; --j) v[j] = v[j - 1];
+            v[j] = moved;
+        }
+        return;
+    }
     scratch_.resize(v.size());
     for (int shift = 0; shift < 64; shift += 8) {
         if (((differ >> shift) & 0xFF) == 0) continue;

@@ -1,7 +1,9 @@
 #pragma once
 // The pairs of shapes now touching, kept sorted by key (the two shape ids). Each step's findings
-// are sorted (a linear radix sort) and merged with the previous set in one sequential pass, which
-// tells which pairs started and which ended, in key order, without a lookup per pair.
+// come nearly sorted (each moving shape's pairs in key order, the shapes roughly so), are put in
+// order (by insertion when only a few are out of place, else a linear radix sort) and merged with
+// the previous set in one sequential pass, which tells which pairs started and which ended, in key
+// order, without a lookup per pair.
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +41,9 @@ public:
     template <class Ended, class Started> void merge(std::vector<ContactPair>& found, Ended&& ended, Started&& started);
 
 private:
+    // Stable, as a key found twice keeps its first finding.
     void sortByKey(std::vector<ContactPair>& v);
+    static constexpr size_t kFewDescents = 4;  // each costs at most one pass of moves
     std::vector<ContactPair> pairs_, next_, scratch_;
     size_t live_ = 0;
 };

@@ -259,7 +259,8 @@ bool PhysicsSystem::refresh(uint32_t slot) {
         structureSame = structureSame && i == s.ancestors.size();
     }
     s.parentsSeen = parentChanges;
-    const bool placeSame = structureSame && !s.moved;
+    // A moving shape hears of no move (see look()): it is placed again whatever it was told.
+    const bool placeSame = structureSame && !s.moved && s.movingAt == kNone;
     s.moved = false;
     bool epochSame = s.bodyEpoch == bodyEpoch_;
     if (placeSame && dimsSame && epochSame) return false;
@@ -286,6 +287,8 @@ void PhysicsSystem::look(uint32_t slot) {
     (void)s.collider->transform().localToWorld();
     Hot& h = hot_[slot];
     if (changed) broad_.retire(slot);  // its filed copy, if any, is out of date
+    // A moving shape is placed again every step: its object's moves need not be told.
+    s.collider->transform().setWatcherQuiet(h.body != nullptr);
     if (h.body) {
         h.gridGeneration = 0;
         unplace(loose_, s.looseAt, false);
@@ -297,7 +300,7 @@ void PhysicsSystem::look(uint32_t slot) {
     }
 }
 
-void PhysicsSystem::addProxy(uint32_t slot) {
+inline void PhysicsSystem::addProxy(uint32_t slot) {
     const Hot& h = hot_[slot];
     if (h.body && !h.trigger) h.body->solidStep_ = step_;
     // Filled in place: a copy of a proxy put together field by field reads back stores still
@@ -318,10 +321,12 @@ void PhysicsSystem::sync() {
         epochSeen_ = bodyEpoch_;
         for (uint32_t slot = 0; slot < shapes_.size(); ++slot) queue(slot);
     }
-    // Moving shapes are looked at every step, the others when they changed. The moving list is
-    // walked from its end: one that stops moving is replaced by the last, already looked at.
+    // Moving shapes are placed again every step (their transforms tell them of no move), the
+    // others looked at when they changed. The moving list is walked in order (roughly the order
+    // of the shapes' ids, which keeps the step's pairs nearly sorted); one that stops moving is
+    // replaced by the last, looked at next.
     const uint64_t parentChanges = GameObject::parentChanges();
-    for (size_t i = moving_.size(); i-- > 0;) {
+    for (size_t i = 0; i < moving_.size();) {
         const uint32_t slot = moving_[i];
         Shape& s = shapes_[slot];
         s.queued = false;
@@ -330,18 +335,22 @@ void PhysicsSystem::sync() {
             // or went: it still moves with its body; only its placement and size may be new.
             const Collider& c = *s.collider;
             hot_[slot].trigger = c.isTrigger;
-            float dims[6];
-            c.dimensions(dims);
-            if (s.moved || !std::equal(dims, dims + 6, s.dimensions)) {
-                s.moved = false;
-                std::copy(dims, dims + 6, s.dimensions);
-                WorldShape::place(c.shapeKind(), dims, c.transform().localToWorld(), geometry_[slot], bounds_[slot]);
-            }
+            c.dimensions(s.dimensions);
+            s.moved = false;
+            const Transform& t = c.transform();
+            const Mat4& m = t.localToWorld();
+            if (c.shapeKind() == WorldShape::Kind::Box && t.worldAxesPlain())
+                WorldShape::placeUpright(s.dimensions, Vec3(m[3]), geometry_[slot], bounds_[slot]);
+            else
+                WorldShape::place(c.shapeKind(), s.dimensions, m, geometry_[slot], bounds_[slot]);
             addProxy(slot);
+            ++i;
             continue;
         }
         look(slot);
-        if (s.movingAt != kNone) addProxy(slot);
+        if (s.movingAt == kNone) continue;  // the last one took its place
+        addProxy(slot);
+        ++i;
     }
     for (size_t i = 0; i < queue_.size(); ++i) {
         const uint32_t slot = queue_[i];

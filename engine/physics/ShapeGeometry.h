@@ -2,6 +2,8 @@
 // World-space geometry of contact shapes (oriented boxes and spheres) and the tests between them.
 // Overlap tests are strict: shapes that only touch do not overlap. Queries (rays, overlap
 // spheres) count touching as a hit.
+#include <cmath>
+
 #include "engine/math/Math.h"
 #include "engine/math/Ray.h"
 
@@ -32,6 +34,19 @@ struct WorldShape {
     // As box() (dimensions: centre, then size) or sphere() (centre, then radius), written
     // straight into `out`, with its bounds.
     static void place(Kind kind, const float dimensions[6], const Mat4& m, WorldShape& out, Aabb& bounds);
+    // A box placed by a matrix that neither turns nor scales (Transform::worldAxesPlain()) and
+    // moves by `offset`: what place() gives for it, without reading the rest of the matrix.
+    static void placeUpright(const float dimensions[6], Vec3 offset, WorldShape& out, Aabb& bounds) {
+        out.kind = Kind::Box;
+        out.center = Vec3(dimensions[0], dimensions[1], dimensions[2]) + offset;
+        out.axis[0] = {1, 0, 0};
+        out.axis[1] = {0, 1, 0};
+        out.axis[2] = {0, 0, 1};
+        out.half = {std::fabs(dimensions[3]) * 0.5f, std::fabs(dimensions[4]) * 0.5f, std::fabs(dimensions[5]) * 0.5f};
+        out.radius = 0;
+        out.aligned = true;
+        bounds = {out.center - out.half, out.center + out.half};
+    }
 
     Aabb bounds() const;
     Vec3 closestPoint(Vec3 p) const;  // p itself when inside

@@ -68,6 +68,9 @@ public:
         if (!worldKept_) keepWorld();
         return world_;
     }
+    // The world matrix (after localToWorld()) neither turns nor scales: its first three columns
+    // are exactly the identity's, as in a rigid hierarchy of moves alone. False when unsure.
+    bool worldAxesPlain() const { return worldPlain_; }
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     Vec3 transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
     Vec3 inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
@@ -85,12 +88,16 @@ public:
         if (worldKept_) changedBelow();
     }
     TransformWatcher* watcher() const { return watcher_; }
-    // `index` is the watcher's own note of what it watches here.
+    // `index` is the watcher's own note of what it watches here. A new watcher is told of moves.
     void setWatcher(TransformWatcher* w, uint32_t index = 0) {
         watcher_ = w;
         watchIndex_ = index;
+        watcherQuiet_ = false;
     }
     uint32_t watchIndex() const { return watchIndex_; }
+    // A watcher that reads this placement every step anyway need not hear of each move: while
+    // quiet, it is told of none (those below it are told as usual).
+    void setWatcherQuiet(bool quiet) { watcherQuiet_ = quiet; }
 
 private:
     void keepWorld() const;
@@ -101,6 +108,8 @@ private:
     uint32_t watchIndex_ = 0;
     mutable Mat4 world_{1.0f};
     mutable bool worldKept_ = false;
+    mutable bool worldPlain_ = true;  // world_'s first three columns are the identity's, bit for bit
+    bool watcherQuiet_ = false;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "Probe.h"
@@ -223,6 +224,51 @@ TEST(Lifecycle, KeptWorldMatricesFollowEveryChangeAboveAndWatchersHearOfIt) {
     root->transform().setPosition({1, 1, 1});
     root->transform().setPosition({2, 2, 2});
     EXPECT_EQ(watcher.told, before + 1);
+    leaf->transform().setWatcher(nullptr);
+}
+
+// Objects that only move against parents that neither turn nor scale keep plain axes, and their
+// kept matrices hold the very bits of the full product (the physics relies on both); a watcher
+// made quiet hears of no move of its own object, while one below is told as before.
+TEST(Lifecycle, MovesAloneKeepPlainAxesTheBitsOfTheFullProductAndQuietWatchersHearNothing) {
+    TestWorld t;
+    GameObject* root = t.make("Root");
+    GameObject* mid = t.make("Mid", root);
+    GameObject* leaf = t.make("Leaf", mid);
+    const Vec3 places[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {1.5f, -2.25f, 1e-8f}, {-3e7f, 0.1f, -0.0f}, {1e-40f, -1e-40f, 7}};
+    for (Vec3 a : places)
+        for (Vec3 b : places) {
+            root->transform().setPosition(a);
+            mid->transform().setLocalPosition(b);
+            leaf->transform().setLocalPosition(b - a * 0.5f);
+            const Transform& lt = leaf->transform();
+            const Mat4 kept = lt.localToWorld();
+            const Mat4 full = mid->transform().localToWorld() * lt.localMatrix();
+            EXPECT_TRUE(lt.worldAxesPlain());
+            EXPECT_EQ(std::memcmp(&kept, &full, sizeof(Mat4)), 0) << a.x << "," << a.y << "," << a.z << " / " << b.x << "," << b.y << "," << b.z;
+        }
+    mid->transform().setLocalEulerAngles({0, 30, 0});
+    EXPECT_FALSE((leaf->transform().localToWorld(), leaf->transform().worldAxesPlain()));
+    mid->transform().setLocalEulerAngles({0, 0, 0});
+    EXPECT_TRUE((leaf->transform().localToWorld(), leaf->transform().worldAxesPlain()));
+
+    struct Counter : TransformWatcher {
+        int told = 0;
+        void placementChanged(Transform&) override { ++told; }
+    } midWatcher, leafWatcher;
+    mid->transform().setWatcher(&midWatcher);
+    leaf->transform().setWatcher(&leafWatcher);
+    mid->transform().setWatcherQuiet(true);
+    (void)leaf->transform().localToWorld();
+    mid->transform().translate({1, 0, 0});
+    EXPECT_EQ(midWatcher.told, 0);
+    EXPECT_EQ(leafWatcher.told, 1);
+    mid->transform().setWatcher(&midWatcher);  // a watcher set again is told again
+    (void)leaf->transform().localToWorld();
+    mid->transform().translate({1, 0, 0});
+    EXPECT_EQ(midWatcher.told, 1);
+    EXPECT_EQ(leafWatcher.told, 2);
+    mid->transform().setWatcher(nullptr);
     leaf->transform().setWatcher(nullptr);
 }
 
