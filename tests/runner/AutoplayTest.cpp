@@ -15,6 +15,7 @@
 #include "engine/platform/Json.h"
 #include "game/runner/AutoplayBot.h"
 #include "game/runner/HeadlessSession.h"
+#include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
 
 namespace {
@@ -87,12 +88,19 @@ TEST(Autoplay, OnAFirstStartTheBotAnswersTheConsentQuestionWithoutSharing) {
 }
 
 TEST(Autoplay, APopupWithNothingTheBotKnowsStopsItWithTheReason) {
-    // The extra-coins offer has only its play and video buttons: nothing the bot presses.
+    // The extra-coins offer without its close button has only its play and video buttons:
+    // nothing the bot presses.
     Data data(R"({"mobile_ads_manager":{"ads_removed":false,"consent_status":1},"tutorial_manager":{"gameplayCompleted":true}})");
     game::HeadlessSession session;
     ASSERT_TRUE(session.start("MainScene"));
     session.frames(20);
     ASSERT_NE(game::PopupManager::InstanceIfExists(), nullptr);
+    game::Popup* offer = game::PopupManager::Instance()->GetPopupById("extra_coins");
+    ASSERT_NE(offer, nullptr);
+    engine::GameObject* close = offer->gameObject()->find("Box/BtnClose");
+    if (!close) close = offer->gameObject()->find("BtnClose");
+    ASSERT_NE(close, nullptr);
+    close->setActive(false);
     game::PopupManager::Instance()->Show("extra_coins");
     game::AutoplayBot bot(session);
     const std::vector<game::LevelReport> reports = bot.play(1);

@@ -52,6 +52,9 @@ void uiLayout(Vec2 screen, const std::string& dataDir, std::vector<TextBox>& tex
         // Nor does a modal popup's see-through dim layer over the whole screen (the consent card's).
         if (item.kind != UiDrawItem::Kind::Text && r.width >= screen.x - 1 && r.height >= screen.y - 1 && item.color.a < 0.6f) continue;
         uiRects.push_back(r);
+        // A text hidden under a (nearly) opaque panel drawn after it (a popup's card) shows no ink.
+        if (item.kind != UiDrawItem::Kind::Text && item.color.a > 0.9f)
+            texts.erase(std::remove_if(texts.begin(), texts.end(), [&](const TextBox& t) { return r.contains(t.screen.min()) && r.contains(t.screen.max()); }), texts.end());
         if (item.kind == UiDrawItem::Kind::Text) {
             std::string s;
             for (auto& run : *item.runs) s += run.text;
