@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/platform/App.h"
+#include "engine/platform/FileRead.h"
 
 namespace engine {
 namespace {
@@ -27,11 +28,9 @@ bool safeRef(const std::string& ref, std::string* error) {
 }
 
 bool readText(const std::string& path, std::string& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return setError(error, "cannot open \"" + path + "\"");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    std::string problem;
+    if (FileRead::read(path, FileRead::kAssetFileBytes, out, problem) != FileRead::Status::Read)
+        return setError(error, problem);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/platform/App.h"
+#include "engine/platform/FileRead.h"
 #include "engine/platform/Log.h"
 
 #define STB_IMAGE_STATIC
@@ -90,7 +91,18 @@ SpritePtr Sprite::load(const std::string& path) {
     return cached("file:" + file, [&]() -> SpritePtr {
         std::string full = App::contentDir() + "/" + file;
         int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(full.c_str(), &w, &h, &n, 4);
+        std::string bytes, problem;
+        if (FileRead::read(full, FileRead::kAssetFileBytes, bytes, problem) != FileRead::Status::Read) {
+            Log::error("[Sprite] Cannot read " + problem);
+            return nullptr;
+        }
+        const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+        const int size = static_cast<int>(bytes.size());
+        if (stbi_info_from_memory(raw, size, &w, &h, &n) && (w > kMaxSide || h > kMaxSide)) {
+            Log::error("[Sprite] Cannot read " + full + ": larger than " + std::to_string(kMaxSide) + " pixels a side");
+            return nullptr;
+        }
+        unsigned char* data = stbi_load_from_memory(raw, size, &w, &h, &n, 4);
         if (!data) {
             Log::error("[Sprite] Cannot read " + full + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error"));
             return nullptr;

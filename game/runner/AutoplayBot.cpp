@@ -1,5 +1,6 @@
 #include "game/runner/AutoplayBot.h"
 
+#include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -166,7 +167,8 @@ std::vector<LevelReport> AutoplayBot::play(int levels, const std::function<void(
     const size_t target = first + static_cast<size_t>(std::max(0, levels));
     size_t told = first;
     const double giveUpAt = session_.gameTime() + (maxLevelSeconds + 10) * std::max(1, levels) + 10;
-    while (reports_.size() < target && session_.gameTime() < giveUpAt && !session_.world().scenes.loadFailed()) {
+    while (reports_.size() < target && session_.gameTime() < giveUpAt && !session_.world().scenes.loadFailed() &&
+           !engine::App::stopRequested()) {
         step();
         while (told < reports_.size()) {
             if (onLevel) onLevel(reports_[told]);

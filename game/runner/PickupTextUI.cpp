@@ -9,7 +9,7 @@ namespace game {
 
 FD_COMPONENT(PickupTextUI);
 
-void PickupTextUI::visit(engine::Fields& f) { f("poolSize", poolSize); }
+void PickupTextUI::visit(engine::Fields& f) { f.within("poolSize", poolSize, 0, kMaxPoolSize); }
 
 void PickupTextUI::Awake() {
     engine::GameObject* self = gameObject();

@@ -19,6 +19,7 @@ public:
 
     engine::Ref<engine::GameObject> pickupTextTemplate;
     // Copies made up front; the pool grows past it when more overlap.
+    static constexpr int kMaxPoolSize = 256;  // "+1" texts on screen at once
     int poolSize = 4;
 
     void CollectPickups(EventParam& param);
