@@ -190,7 +190,8 @@ int AutoplayBot::runCommandLine(int levels, std::FILE* out, std::FILE* record, c
         std::fflush(out);
         ++played;
     });
-    if (played == 0) {
+    // A stop signal ends the run as a quit does, whatever was played by then.
+    if (played == 0 && !engine::App::stopRequested()) {
         engine::Log::error("Autoplay played no level");
         return 1;
     }

@@ -144,16 +144,21 @@ engine::Routine MobileAdsManager::checkUserLocation() {
     UserLocation location = UserLocation::Unknown;
     if (!request->succeeded) {
         Logger::LogWarning(LogTag, "Error when checking users location, error: " + request->error);
+    } else if (std::optional<UserLocation> answered = LocationFromAnswer(request->body)) {
+        location = *answered;
     } else {
-        engine::Json answer = engine::Json::parse(request->body, nullptr, /*allow_exceptions=*/false);
-        auto it = answer.is_object() ? answer.find("is_request_in_eea_or_unknown") : answer.end();
-        if (answer.is_object() && it != answer.end() && it->is_boolean())
-            location = it->get<bool>() ? UserLocation::InEEA : UserLocation::NotInEEA;
-        else
-            Logger::LogWarning(LogTag, "Could not parse response, invalid or unexpected format");
+        Logger::LogWarning(LogTag, "Could not parse response, invalid or unexpected format");
     }
     held.reset();
     setUserLocation(location);
+}
+
+std::optional<UserLocation> MobileAdsManager::LocationFromAnswer(const std::string& body) {
+    engine::Json answer;
+    if (!engine::json::parse(body, answer) || !answer.is_object()) return std::nullopt;
+    auto it = answer.find("is_request_in_eea_or_unknown");
+    if (it == answer.end() || !it->is_boolean()) return std::nullopt;
+    return it->get<bool>() ? UserLocation::InEEA : UserLocation::NotInEEA;
 }
 
 void MobileAdsManager::setUserLocation(UserLocation location) {

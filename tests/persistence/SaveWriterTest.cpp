@@ -94,8 +94,10 @@ TEST(SaveWriter, AKillAtEachSavePointLeavesWholeActions) {
     for (int kill = 0; kill <= 3; ++kill) {
         ActionWorld w;
         w.store->writer().stopAfter(kill);
-        for (int k = 1; k <= 3; ++k) w.award(k);
-        w.store->WaitForWrites();
+        for (int k = 1; k <= 3; ++k) {
+            w.award(k);
+            w.store->WaitForWrites();  // each action's write has its turn (else the newest replaces a waiting one)
+        }
         if (kill == 0) {
             EXPECT_FALSE(fs::exists(w.data.file("save.json")));
             continue;
