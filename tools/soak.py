@@ -14,6 +14,7 @@
 5. Levels under AddressSanitizer and UndefinedBehaviorSanitizer: no report.
 
 usage: tools/soak.py RELEASE_BINARY SANITIZED_BINARY [--trials N] [--levels N] [--sanitized-levels N]
+                     [--save-point-levels N] [--only kills|save-points|special-files|long|sanitized]
 """
 import argparse
 import json
@@ -162,28 +163,33 @@ def special_files(binary):
     ok = True
     cases = []
     for name in ("save.json", "localisation.json", "analytics.jsonl", "fabricdash.log", "feedback.jsonl"):
-        cases.append((f"FIFO {name}", lambda d, n=name: os.mkfifo(os.path.join(d, n))))
-    cases.append(("save.json -> /dev/zero", lambda d: os.symlink("/dev/zero", os.path.join(d, "save.json"))))
+        cases.append((f"{name} as a FIFO", lambda d, n=name: os.mkfifo(os.path.join(d, n))))
+    cases.append(("save.json linked to /dev/zero", lambda d: os.symlink("/dev/zero", os.path.join(d, "save.json"))))
 
     def huge(d):
         with open(os.path.join(d, "save.json"), "w") as f:
-            f.write("{" + ",".join(f'"record{i:07d}":{{}}' for i in range(2000000)) + "}")
-    cases.append(("27 MB save of 2 M records", huge))
+            f.write("{" + ",".join(f'"record{i}":{{}}' for i in range(2000000)) + "}")
+    cases.append(("save.json of 27 MB (2 M records)", huge))
     for label, make in cases:
         data = tempfile.mkdtemp(prefix="fd-soak-special-")
         try:
             make(data)
             start = time.monotonic()
             try:
+                # The splash frame: what the player waits for.
                 run = subprocess.run([binary, "--headless", "--frames", "1", "--data-dir", data], stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL, timeout=30)
                 seconds = time.monotonic() - start
+                # The main scene: the store reads the save and writes a new one.
+                main = subprocess.run([binary, "--headless", "--scene", "MainScene", "--frames", "2", "--data-dir", data],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
                 kept = [n for n in os.listdir(data) if n.startswith("save.json.corrupt-")]
-                print(f"special files: {label}: exit {run.returncode} in {seconds:.2f} s"
-                      + (f", set aside as {kept[0]}" if kept else ""))
-                ok = ok and run.returncode == 0 and seconds < 5
+                aside = not label.startswith("save.json") or bool(kept)
+                print(f"special files: {label}: splash frame reached and exited {run.returncode} in {seconds:.2f} s; main scene "
+                      f"exited {main.returncode}" + (f", the save set aside as {kept[0]}" if kept else ""))
+                ok = ok and run.returncode == 0 and main.returncode == 0 and seconds < 1.0 and aside
             except subprocess.TimeoutExpired:
-                print(f"special files: {label}: still running after 30 s")
+                print(f"special files: {label}: still running after the time limit")
                 ok = False
         finally:
             shutil.rmtree(data, ignore_errors=True)
@@ -256,12 +262,20 @@ def main():
     p.add_argument("--sanitized-levels", type=int, default=60)
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--save-point-levels", type=int, default=3)
+    p.add_argument("--only", choices=["kills", "save-points", "special-files", "long", "sanitized"],
+                   help="run this trial alone")
     a = p.parse_args()
-    ok = kill_trials(a.release, a.trials, a.seed)
-    ok = save_point_trials(a.release, a.save_point_levels) and ok
-    ok = special_files(a.release) and ok
-    ok = long_autoplay(a.release, a.levels) and ok
-    ok = sanitized_levels(a.sanitized, a.sanitized_levels) and ok
+    trials = {
+        "kills": lambda: kill_trials(a.release, a.trials, a.seed),
+        "save-points": lambda: save_point_trials(a.release, a.save_point_levels),
+        "special-files": lambda: special_files(a.release),
+        "long": lambda: long_autoplay(a.release, a.levels),
+        "sanitized": lambda: sanitized_levels(a.sanitized, a.sanitized_levels),
+    }
+    ok = True
+    for name, trial in trials.items():
+        if a.only is None or a.only == name:
+            ok = trial() and ok
     print("soak: " + ("passed" if ok else "FAILED"))
     return 0 if ok else 1
 

@@ -6,6 +6,7 @@
 
 #include "engine/platform/App.h"
 #include "engine/platform/FileRead.h"
+#include "engine/platform/JsonRead.h"
 
 namespace engine {
 namespace {
@@ -85,8 +86,8 @@ std::shared_ptr<Material> RenderAssets::material(const std::string& ref, std::st
     if (!safeRef(ref, error)) return nullptr;
     std::string path = App::contentDir() + "/" + ref + ".json", text, why;
     if (!readText(path, text, error)) return nullptr;
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
+    Json j;
+    if (!json::parse(text, j)) {
         setError(error, path + ": not valid JSON");
         return nullptr;
     }
