@@ -41,9 +41,11 @@ TEST(FileRead, OnlyRegularFilesWithinTheLimitAreRead) {
         if (c.status == FileRead::Status::Read) EXPECT_EQ(text, "0123456789");
         else EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
         // Appending takes regular files only, too (a FIFO without a reader would block an open).
-        if (c.status == FileRead::Status::Refused) {
+        if (std::string(c.says) == "not a regular file") {
             std::string why;
-            EXPECT_LT(FileRead::openForAppend(file.string(), why), 0) << c.name;
+            const int fd = FileRead::openForAppend(file.string(), why);
+            EXPECT_LT(fd, 0) << c.name;
+            if (fd >= 0) ::close(fd);
         }
     }
 }
