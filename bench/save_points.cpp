@@ -2,7 +2,7 @@
 //   BM_LevelCompleteFrame  the frame in which a level completes in the real main scene: its
 //                          progress and its coins each ask for a save; the frame only hands one
 //                          document to the background writer (goal: under 2 ms of CPU; the
-//                          writer's fsyncs are not in the frame). max_ms is the slowest frame.
+//                          writer's fsyncs are not in the frame). max_cpu_ms is the slowest frame's CPU time.
 //   BM_StartWithSave       the whole program, `fabricdash --headless --frames 1`, on a data folder
 //                          holding a 27 MB save of 2 M records, or a shop record of 200 k owned
 //                          items: the file is refused by its size and set aside, and the splash
@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +33,13 @@ std::string dataDir(const std::string& name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
+}
+
+// CPU time of this thread (the frame's own work; the writer's thread is not in it).
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Runs its action in the next frame's Update, as the level's end does.
@@ -72,12 +79,12 @@ void BM_LevelCompleteFrame(benchmark::State& state) {
             manager->AddCoins(25, false, "level_coins");
         };
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadCpuMs();
         world.frame(1.0 / 60);
-        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        slowest = std::max(slowest, threadCpuMs() - start);
     }
     store->WaitForWrites();
-    state.counters["max_ms"] = slowest;
+    state.counters["max_cpu_ms"] = slowest;
     state.counters["writes"] = store->writer().writesDone();
 }
 BENCHMARK(BM_LevelCompleteFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
