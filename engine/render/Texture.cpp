@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/platform/FileRead.h"
+#include "engine/ui/Sprite.h"
 
 #include <cmath>
 
@@ -117,6 +118,10 @@ std::shared_ptr<Texture> Texture::load(const std::string& path, std::string* err
     }
     const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
+    if (!Sprite::decodable(bytes)) {
+        if (error) *error = "cannot read image \"" + path + "\": damaged PNG (empty image data)";
+        return nullptr;
+    }
     if (stbi_info_from_memory(raw, size, &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
         if (error) *error = "cannot read image \"" + path + "\": larger than " + std::to_string(kMaxSide) + " pixels a side";
         return nullptr;
