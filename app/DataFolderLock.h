@@ -10,9 +10,10 @@ public:
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-    // Takes the lock; answers false with the reason when another process holds it or the lock
-    // file cannot be made.
-    bool acquire(const std::string& folder, std::string& reason);
+    enum class Result { Held, OtherInstance, Unusable };
+    // Takes the lock. OtherInstance: another process holds it. Unusable: the folder cannot hold the
+    // game's files (missing and not creatable, read-only, a file, a .lock that is no regular file).
+    Result acquire(const std::string& folder, std::string& reason);
 
 private:
     int fd_ = -1;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/UiOptions.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
 #include "game/services/MobileAdsManager.h"
@@ -70,10 +71,17 @@ int parseOptions(int argc, char** argv, Options& o) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help answers 0; every mistake on the command line (an unknown flag, a missing or
+        // repeated value) is exit code 2, with CLI11's message.
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
     }
+    // An empty value is a mistake, never "not given": --data-dir "" would play on the real save.
+    for (const CLI::Option* option : cli.get_options())
+        for (const std::string& value : option->results())
+            if (option->get_type_size() != 0 && value.empty()) return refuse(option->get_name() + " expects a value, not an empty one");
 
-    constexpr long long maxFrames = std::numeric_limits<long long>::max() / 2;
+    constexpr long long maxFrames = engine::InputScript::kMaxFrame;
     if (!frames.empty() && !parseWhole(frames, 1LL, maxFrames, o.frames))
         return refuse("--frames expects a whole number of frames from 1 to " + std::to_string(maxFrames) + ", not '" + frames + "'");
     if (!seed.empty() && !parseWhole(seed, uint64_t{0}, std::numeric_limits<uint64_t>::max(), o.seed))

@@ -1,10 +1,13 @@
 #include "app/SessionRecorder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
 
 SessionRecorder::~SessionRecorder() {
     if (file_) std::fclose(file_);
@@ -13,9 +16,11 @@ SessionRecorder::~SessionRecorder() {
 bool SessionRecorder::open(const std::string& path, uint64_t seed, const std::string& utc) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return false;
-    std::fprintf(file_, "{\"seed\":%llu,\"utc\":\"%s\"}\n", static_cast<unsigned long long>(seed), utc.c_str());
-    std::fflush(file_);
-    return true;
+    path_ = path;
+    failed_ = false;
+    check(std::fprintf(file_, "{\"seed\":%llu,\"utc\":\"%s\"}\n", static_cast<unsigned long long>(seed), utc.c_str()) >= 0 &&
+          std::fflush(file_) == 0);
+    return !failed_;
 }
 
 void SessionRecorder::capture(long long frame, const engine::InputState& input) {
@@ -25,29 +30,36 @@ void SessionRecorder::capture(long long frame, const engine::InputState& input) 
     bool wrote = false;
     for (const engine::PointerEvent& e : input.queuedPointer()) {
         const engine::Vec2 p = e.position * toReference;
-        std::fprintf(file_, "{\"frame\":%lld,\"pointer\":\"%s\",\"x\":%.9g,\"y\":%.9g}\n", frame,
-                     kinds[static_cast<int>(e.kind)], p.x, p.y);
+        check(std::fprintf(file_, "{\"frame\":%lld,\"pointer\":\"%s\",\"x\":%.9g,\"y\":%.9g}\n", frame,
+                           kinds[static_cast<int>(e.kind)], p.x, p.y) >= 0);
         wrote = true;
     }
     for (const engine::KeyEvent& k : input.queuedKeys()) {
-        std::fprintf(file_, "{\"frame\":%lld,\"key\":\"%s\",\"action\":\"%s\"}\n", frame, engine::keyName(k.key),
-                     k.down ? "down" : "up");
+        check(std::fprintf(file_, "{\"frame\":%lld,\"key\":\"%s\",\"action\":\"%s\"}\n", frame, engine::keyName(k.key),
+                           k.down ? "down" : "up") >= 0);
         wrote = true;
     }
     if (!input.queuedText().empty()) {
         engine::Json line = {{"frame", frame}, {"text", input.queuedText()}};
-        std::fprintf(file_, "%s\n", line.dump(-1, ' ', false, engine::Json::error_handler_t::replace).c_str());
+        check(std::fprintf(file_, "%s\n", line.dump(-1, ' ', false, engine::Json::error_handler_t::replace).c_str()) >= 0);
         wrote = true;
     }
     // Kept on disk as it happens: a session that crashes still leaves its input behind.
-    if (wrote) std::fflush(file_);
+    if (wrote) check(std::fflush(file_) == 0);
 }
 
-void SessionRecorder::close(long long lastFrame) {
-    if (!file_) return;
-    std::fprintf(file_, "{\"frame\":%lld,\"end\":true}\n", lastFrame);
-    std::fclose(file_);
+void SessionRecorder::check(bool ok) {
+    if (ok || failed_) return;
+    failed_ = true;
+    engine::Log::error("--record: cannot write " + path_ + ": " + std::strerror(errno) + "; the recording is incomplete");
+}
+
+bool SessionRecorder::close(long long lastFrame) {
+    if (!file_) return true;
+    check(std::fprintf(file_, "{\"frame\":%lld,\"end\":true}\n", lastFrame) >= 0 && std::fflush(file_) == 0);
+    check(std::fclose(file_) == 0);
     file_ = nullptr;
+    return !failed_;
 }
 
 std::string SessionRecorder::startTime(const std::string& given) {

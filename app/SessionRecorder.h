@@ -23,11 +23,16 @@ public:
     // Writes what `input` has queued for `frame`; call right before running that frame.
     // Positions become pixels of the 1080x1920 reference screen, as input scripts have them.
     void capture(long long frame, const engine::InputState& input);
-    // Writes the frame the session ended on and closes the file.
-    void close(long long lastFrame);
+    // Writes the frame the session ended on and closes the file. Answers false when any line of
+    // the recording could not be written (the log says so at the first failure).
+    bool close(long long lastFrame);
     // The start time a recorded session pins the wall clock to: `given` (--utc), else now.
     static std::string startTime(const std::string& given);
 
 private:
+    void check(bool ok);
+
     std::FILE* file_ = nullptr;
+    std::string path_;
+    bool failed_ = false;
 };

@@ -1,5 +1,7 @@
 #include "app/WindowedRun.h"
 
+#include <cstdio>
+
 #include "app/FramePresenter.h"
 #include "app/GameStart.h"
 #include "app/SessionRecorder.h"
@@ -65,6 +67,7 @@ int runWindowed(const Options& o) {
 
     if (!startGame(world, o.scene)) return 1;
     while (!world.quitRequested() && !world.scenes.loadFailed()) {
+        if (engine::App::stopRequested()) break;  // a stop signal: quit, saved, as the window's close does
         pump.poll(world);
         if (world.quitRequested()) break;
         if (pump.hidden()) {
@@ -86,7 +89,12 @@ int runWindowed(const Options& o) {
     }
     int dumped = UiOptions::finish(o, world);
     world.applicationQuit();
-    recorder.close(world.time.frameCount);
+    const bool recorded = recorder.close(world.time.frameCount);
     presenter.finish();
-    return presenter.failed() || world.scenes.loadFailed() ? 1 : dumped;
+    if (presenter.failed() || world.scenes.loadFailed()) return 1;
+    if (!recorded) {
+        std::fprintf(stderr, "fabricdash: --record: %s could not be written whole (see the log)\n", o.record.c_str());
+        return 7;
+    }
+    return dumped;
 }

@@ -1,6 +1,8 @@
 // fabricdash: play in a window, or run headless (tests, autoplay, benchmarks).
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <string>
 
@@ -13,11 +15,23 @@
 #include "app/WindowedRun.h"
 #include "engine/Engine.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/LogFile.h"
+#include "engine/services/Localization.h"
 #include "game/persistence/SaveManager.h"
 #include "game/runner/AutoplayBot.h"
 
 namespace {
+
+void onStopSignal(int) { engine::App::requestStop(); }
+
+// SIGTERM, SIGINT and SIGHUP end a run as a quit does (saved), headless or in a window.
+void installStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 int runHeadless(const Options& o) {
     engine::World world;
@@ -44,7 +58,7 @@ int runHeadless(const Options& o) {
     const float dt = 1.0f / 60.0f;
     // Without --frames a recorded session runs to the frame it ended on, other runs 600 frames.
     long long limit = drawing.lastFrame(o.frames > 0 ? o.frames : script.endFrame() > 0 ? script.endFrame() : 600);
-    for (long long f = 1; f <= limit && !world.quitRequested() && !world.scenes.loadFailed(); ++f) {
+    for (long long f = 1; f <= limit && !world.quitRequested() && !world.scenes.loadFailed() && !engine::App::stopRequested(); ++f) {
         script.feed(f, world.input);
         if (!drawing.frame(world, dt)) break;
     }
@@ -76,7 +90,14 @@ int run(const Options& o) {
         const bool terminal = isatty(fileno(stdout)) == 1;
         const auto hand = o.pilot == "human" ? game::BotPilot::Hand::Human : game::BotPilot::Hand::Bot;
         const int rc = game::AutoplayBot::runCommandLine(o.levels, stdout, record, o.scene, terminal, hand, o.seed);
-        if (record) std::fclose(record);
+        if (record) {
+            // A recording that lost lines would replay a different run: say so and fail.
+            const bool written = std::fflush(record) == 0 && !std::ferror(record);
+            if (std::fclose(record) != 0 || !written) {
+                std::fprintf(stderr, "fabricdash: --record: %s could not be written whole\n", o.record.c_str());
+                return rc ? rc : 7;
+            }
+        }
         return rc;
     }
     return runHeadless(o);
@@ -99,10 +120,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     DataFolderLock lock;
-    if (std::string why; !lock.acquire(engine::App::persistentDataPath(), why)) {
+    std::string why;
+    if (const DataFolderLock::Result held = lock.acquire(engine::App::persistentDataPath(), why);
+        held != DataFolderLock::Result::Held) {
         std::fprintf(stderr, "fabricdash: %s\n", why.c_str());
-        return 4;
+        return held == DataFolderLock::Result::OtherInstance ? 4 : 6;
     }
+    // Temporary files of writes cut short by a kill: nobody else writes here while the lock is held.
+    for (const std::string& file : {game::SaveManager::SaveFilePath(), engine::Localization::preferencesPath()})
+        if (int removed = engine::AtomicFile::removeLeftovers(file))
+            engine::Log::info("Removed " + std::to_string(removed) + " unfinished temporary file(s) of " + file);
+    installStopSignals();
     engine::LogFile logFile;
     if (!o.logFile.empty()) {
         if (!logFile.open(o.logFile)) {

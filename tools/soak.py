@@ -4,10 +4,17 @@
 1. Kill trials: an autoplay run is killed with SIGKILL at a random moment, again and again on one
    data folder. After each kill the save document must parse, its progress must never go
    backwards, and every level the run reported as finished must be in it.
-2. A long release autoplay: every level ends, and the resident memory stays flat.
-3. Levels under AddressSanitizer and UndefinedBehaviorSanitizer: no report.
+2. A kill at each save point: the run is killed (strace injects SIGKILL) at its 1st, 2nd, ... rename,
+   the moment a save would become durable. Every save must hold whole actions: the coins of every
+   finished level and never those of an unfinished one (the balance is the one an uninterrupted
+   run had at that progress).
+3. Special and huge files in the data folder (FIFOs, a link to /dev/zero, a 27 MB save): the game
+   never hangs, sets a bad save aside and reaches its splash in time.
+4. A long release autoplay: every level ends, and the resident memory stays flat.
+5. Levels under AddressSanitizer and UndefinedBehaviorSanitizer: no report.
 
 usage: tools/soak.py RELEASE_BINARY SANITIZED_BINARY [--trials N] [--levels N] [--sanitized-levels N]
+                     [--save-point-levels N] [--only kills|save-points|special-files|long|sanitized]
 """
 import argparse
 import json
@@ -84,6 +91,112 @@ def kill_trials(binary, trials, seed):
     return lost == 0 and torn == 0 and backwards == 0
 
 
+SAVE_POINT_ARGS = ["--headless", "--autoplay", "--seed", "7", "--utc", "2026-12-23T10:00:00Z"]
+
+
+def read_balance(data):
+    """(last completed level, coins) of the save, or None without one; raises on a torn document."""
+    path = os.path.join(data, "save.json")
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        doc = json.load(f)
+    game = doc.get("game_manager", {})
+    return game.get("last_level_completed", -1), game.get("num_coins", 0)
+
+
+def save_point_trials(binary, levels):
+    if not shutil.which("strace"):
+        print("save points: strace is not installed; trial skipped")
+        return True
+    # What an uninterrupted run holds after each number of levels (the same seed and start time
+    # play the same levels).
+    expected = {}
+    for n in range(0, levels + 1):
+        data = tempfile.mkdtemp(prefix="fd-soak-save-")
+        try:
+            if n > 0:
+                subprocess.run([binary] + SAVE_POINT_ARGS + ["--levels", str(n), "--data-dir", data],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+            else:
+                subprocess.run([binary, "--headless", "--frames", "400", "--data-dir", data, "--utc",
+                                "2026-12-23T10:00:00Z"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+            state = read_balance(data)
+            if state:
+                expected[state[0]] = state[1]
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
+    # How many renames the whole run makes: each one is a save point.
+    trace = tempfile.mktemp(prefix="fd-soak-trace-")
+    data = tempfile.mkdtemp(prefix="fd-soak-save-")
+    subprocess.run(["strace", "-f", "-qq", "-o", trace, "-e", "trace=rename,renameat,renameat2", binary] + SAVE_POINT_ARGS +
+                   ["--levels", str(levels), "--data-dir", data], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=1200)
+    with open(trace, encoding="utf-8", errors="replace") as f:
+        points = sum(1 for line in f if "rename" in line and "= 0" in line)
+    os.remove(trace)
+    shutil.rmtree(data, ignore_errors=True)
+    bad = 0
+    for point in range(1, points + 1):
+        data = tempfile.mkdtemp(prefix="fd-soak-save-")
+        try:
+            inject = f"inject=rename,renameat,renameat2:signal=SIGKILL:when={point}"
+            subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e", inject,
+                            binary] + SAVE_POINT_ARGS + ["--levels", str(levels), "--data-dir", data],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1200)
+            try:
+                state = read_balance(data)
+            except (ValueError, KeyError) as e:
+                print(f"save point {point}: torn save document: {e}")
+                bad += 1
+                continue
+            if state and state[0] in expected and expected[state[0]] != state[1]:
+                print(f"save point {point}: progress {state[0]} with {state[1]} coins; a whole run had {expected[state[0]]}")
+                bad += 1
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
+    print(f"save points: {points} kills (one at each rename of a {levels}-level run), {bad} with a torn save or a wrong balance")
+    return bad == 0 and points > 0
+
+
+def special_files(binary):
+    """FIFOs, an endless device and a huge save in the data folder: no hang, the splash in time."""
+    ok = True
+    cases = []
+    for name in ("save.json", "localisation.json", "analytics.jsonl", "fabricdash.log", "feedback.jsonl"):
+        cases.append((f"{name} as a FIFO", lambda d, n=name: os.mkfifo(os.path.join(d, n))))
+    cases.append(("save.json linked to /dev/zero", lambda d: os.symlink("/dev/zero", os.path.join(d, "save.json"))))
+
+    def huge(d):
+        with open(os.path.join(d, "save.json"), "w") as f:
+            f.write("{" + ",".join(f'"record{i}":{{}}' for i in range(2000000)) + "}")
+    cases.append(("save.json of 27 MB (2 M records)", huge))
+    for label, make in cases:
+        data = tempfile.mkdtemp(prefix="fd-soak-special-")
+        try:
+            make(data)
+            start = time.monotonic()
+            try:
+                # The splash frame: what the player waits for.
+                run = subprocess.run([binary, "--headless", "--frames", "1", "--data-dir", data], stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, timeout=30)
+                seconds = time.monotonic() - start
+                # The main scene: the store reads the save and writes a new one.
+                main = subprocess.run([binary, "--headless", "--scene", "MainScene", "--frames", "2", "--data-dir", data],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+                kept = [n for n in os.listdir(data) if n.startswith("save.json.corrupt-")]
+                aside = not label.startswith("save.json") or bool(kept)
+                print(f"special files: {label}: splash frame reached and exited {run.returncode} in {seconds:.2f} s; main scene "
+                      f"exited {main.returncode}" + (f", the save set aside as {kept[0]}" if kept else ""))
+                ok = ok and run.returncode == 0 and main.returncode == 0 and seconds < 1.0 and aside
+            except subprocess.TimeoutExpired:
+                print(f"special files: {label}: still running after the time limit")
+                ok = False
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
+    return ok
+
+
 def rss_kib(pid):
     """Resident memory of a running process in KiB; 0 once it has ended."""
     try:
@@ -149,10 +262,21 @@ def main():
     p.add_argument("--levels", type=int, default=1000)
     p.add_argument("--sanitized-levels", type=int, default=60)
     p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--save-point-levels", type=int, default=3)
+    p.add_argument("--only", choices=["kills", "save-points", "special-files", "long", "sanitized"],
+                   help="run this trial alone")
     a = p.parse_args()
-    ok = kill_trials(a.release, a.trials, a.seed)
-    ok = long_autoplay(a.release, a.levels) and ok
-    ok = sanitized_levels(a.sanitized, a.sanitized_levels) and ok
+    trials = {
+        "kills": lambda: kill_trials(a.release, a.trials, a.seed),
+        "save-points": lambda: save_point_trials(a.release, a.save_point_levels),
+        "special-files": lambda: special_files(a.release),
+        "long": lambda: long_autoplay(a.release, a.levels),
+        "sanitized": lambda: sanitized_levels(a.sanitized, a.sanitized_levels),
+    }
+    ok = True
+    for name, trial in trials.items():
+        if a.only is None or a.only == name:
+            ok = trial() and ok
     print("soak: " + ("passed" if ok else "FAILED"))
     return 0 if ok else 1
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/platform/App.h"
+#include "engine/platform/FileRead.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -23,9 +24,11 @@ bool safeName(const std::string& name) {
 }
 
 bool readAll(const std::filesystem::path& file, std::vector<uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text, problem;
+    const FileRead::Status status = FileRead::read(file.string(), FileRead::kAssetFileBytes, text, problem);
+    if (status == FileRead::Status::Refused) Log::error("[Audio] " + problem);
+    if (status != FileRead::Status::Read) return false;
+    out.assign(text.begin(), text.end());
     return true;
 }
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/content/ContentPrefetch.h"
 #include "engine/content/SceneBuilder.h"
 #include "engine/platform/App.h"
+#include "engine/platform/FileRead.h"
+#include "engine/platform/JsonRead.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -140,17 +142,12 @@ Json ContentLoader::readFile(const std::string& relativePath) {
 
 Json ContentLoader::parseFile(const std::string& relativePath) {
     std::string full = App::contentDir() + "/" + relativePath;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw ContentError(full + ": cannot open the file");
-    // Straight into one string: no stream buffer copied into a second one.
-    std::string text;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<size_t>(in.gcount()));
-    try {
-        return Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(full + ": not valid JSON: " + e.what());
-    }
+    std::string text, problem;
+    if (FileRead::read(full, FileRead::kContentFileBytes, text, problem) != FileRead::Status::Read)
+        throw ContentError(full + ": " + problem);
+    Json doc;
+    if (!json::parse(text, doc, &problem)) throw ContentError(full + ": not valid JSON: " + problem);
+    return doc;
 }
 
 class ContentLoader::ObjectsBuild {

@@ -29,6 +29,15 @@ void Fields::check(const char* field, std::function<bool()> ok, const std::strin
     });
 }
 
+void Fields::require(const char* field, std::function<bool()> ok, const std::string& problem) {
+    if (mode_ != Mode::Read) return;
+    ReadContext& ctx = *ctx_;
+    std::string at = ctx.where(field);
+    ctx.fixups.push_back([at = std::move(at), ok = std::move(ok), problem] {
+        if (!ok()) throw ContentError(at + ": " + problem);
+    });
+}
+
 Fields Fields::reader(const Json& object, ReadContext& ctx) {
     Fields f;
     f.mode_ = Mode::Read;

@@ -79,6 +79,12 @@ public:
     // Read mode: once the file's references are resolved, reports `problem` for `field` unless
     // `ok()` holds (a check that needs the referenced objects). Other modes: nothing.
     void check(const char* field, std::function<bool()> ok, const std::string& problem);
+    // The same, but content that fails it cannot be played: the load fails naming the place.
+    void require(const char* field, std::function<bool()> ok, const std::string& problem);
+
+    // A number that sizes pools and counts, or a speed or threshold: read as operator() does, and
+    // a value outside [lo, hi] (or not a number) fails the load naming the file, object and field.
+    template <class T> void within(const char* name, T& value, T lo, T hi);
 
     // Members of the JSON object that no field took (Read mode).
     std::vector<std::string> unusedKeys(std::initializer_list<const char*> ignore) const;
@@ -89,6 +95,7 @@ public:
     template <class S> static void copyVisited(S& dst, const S& src, const Remap& remap);
 
     static std::string describe(const Json& j);
+    template <class T> static std::string numberText(T v) { return Json(v).dump(); }
 
 private:
     Fields() = default;
@@ -128,6 +135,16 @@ template <class T> void Fields::operator()(const char* name, T& value) {
         case Mode::Apply:
             copy(value, *static_cast<const T*>((*applying_)[applyIndex_++]), *remap_);
             return;
+    }
+}
+
+template <class T> void Fields::within(const char* name, T& value, T lo, T hi) {
+    (*this)(name, value);
+    if (mode_ != Mode::Read || !(value >= lo && value <= hi)) {
+        if (mode_ != Mode::Read) return;
+        auto it = json_->find(name);
+        const std::string given = it == json_->end() ? std::string("its default") : describe(*it);
+        ctx_->fail(name, "must be from " + numberText(lo) + " to " + numberText(hi) + ", not " + given);
     }
 }
 

@@ -4,19 +4,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/platform/Json.h"
+#include "engine/platform/FileRead.h"
+#include "engine/platform/JsonRead.h"
 
 namespace engine {
 
 bool InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the input script";
+    std::string text, problem;
+    if (FileRead::read(path, FileRead::kInputFileBytes, text, problem) != FileRead::Status::Read) {
+        error = path + ": cannot read the input script: " + problem;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, error);
+    return parse(text, path, error);
 }
 
 bool InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
@@ -37,11 +36,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         ++lineNo;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         Json j;
-        try {
-            j = Json::parse(line);
-        } catch (const std::exception& e) {
-            return bad(std::string("not valid JSON: ") + e.what());
-        }
+        if (std::string problem; !json::parse(line, j, &problem)) return bad("not valid JSON: " + problem);
         if (j.is_object() && !j.contains("frame") && (j.contains("seed") || j.contains("utc"))) {
             if (j.contains("seed")) {
                 if (!j["seed"].is_number_unsigned()) return bad("\"seed\" must be a whole number from 0 to 2^64-1");
@@ -56,6 +51,9 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         }
         if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() < 0)
             return bad("expected {\"frame\": N, ...} with N a whole number from 0");
+        // The same bound as --frames: a script's end is a frame a run can reach.
+        if (j["frame"].get<long long>() > kMaxFrame)
+            return bad("\"frame\" must be at most " + std::to_string(kMaxFrame));
         Event e;
         e.frame = j["frame"].get<long long>();
         if (j.contains("end")) {

@@ -28,6 +28,9 @@ public:
         std::string text;  // typed text (isKey false, text not empty)
     };
 
+    // The last frame a script may name (the bound of --frames).
+    static constexpr long long kMaxFrame = INT64_MAX / 2;
+
     // Parses the file; on a bad line answers false with `error` naming the file and line.
     bool load(const std::string& path, std::string& error);
     bool parse(const std::string& text, const std::string& name, std::string& error);

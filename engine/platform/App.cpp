@@ -1,5 +1,6 @@
 #include "engine/platform/App.h"
 
+#include <atomic>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -77,6 +78,13 @@ std::function<void()>& quitHandler() {
     return handler;
 }
 }  // namespace
+
+namespace {
+std::atomic<bool> g_stopRequested{false};
+}  // namespace
+
+void App::requestStop() { g_stopRequested.store(true); }
+bool App::stopRequested() { return g_stopRequested.load(); }
 
 void App::quit() {
     if (quitHandler()) quitHandler()();

@@ -28,6 +28,10 @@ public:
 
     // Asks the world to quit at the end of the frame.
     static void quit();
+    // A stop asked from outside (SIGTERM, SIGINT, SIGHUP): safe to call in a signal handler; the
+    // frame loops see it and end the run as a quit does, saved.
+    static void requestStop();
+    static bool stopRequested();
     // What quit() does; the running world sets it for its life.
     static void setQuitHandler(std::function<void()> handler);
     // Hands an http, https or market link to the desktop opener (no shell). Refuses anything else.

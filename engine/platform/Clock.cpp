@@ -27,6 +27,8 @@ bool Clock::parseIso(const std::string& s, int64_t& out) {
     char z = 0;
     if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &se, &z) != 7 || z != 'Z') return false;
     if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || se > 59 || s.size() != 20) return false;
+    // Day stamps are eight digits of a year from the start of the wall clock on.
+    if (y < 1970 || y > 9999 || s[0] == '-' || s[0] == '+' || s[0] == ' ') return false;
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     if (d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return false;  // no 31 February

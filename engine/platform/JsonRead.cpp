@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <vector>
+
+#include "engine/platform/FileRead.h"
 
 namespace engine::json {
 namespace {
@@ -79,23 +80,90 @@ template <class I> I integerOf(const Json& v) {
     }
 }
 
-// Depth of [ and { nesting outside strings; stops counting once over the limit.
-bool tooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
+// Builds the document from the parser's events: nesting is counted as it goes (deeper documents
+// are refused before they are built) and, when asked, a key given twice in one object is refused.
+class Builder : public nlohmann::json_sax<Json> {
+public:
+    Builder(Json& root, bool uniqueKeys) : root_(root), uniqueKeys_(uniqueKeys) {}
+    const std::string& problem() const { return problem_; }
+
+    bool null() override { return add(Json(nullptr)); }
+    bool boolean(bool v) override { return add(Json(v)); }
+    bool number_integer(number_integer_t v) override { return add(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return add(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return add(Json(v)); }
+    bool string(string_t& v) override { return add(Json(std::move(v))); }
+    bool binary(binary_t&) override { return add(Json()); }
+    bool start_object(std::size_t) override { return open(Json::object()); }
+    bool key(string_t& k) override {
+        if (uniqueKeys_ && stack_.back()->contains(k)) {
+            problem_ = "the key \"" + k.substr(0, 60) + "\" is given twice in one object";
+            return false;
         }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return true;
-        } else if (c == ']' || c == '}') --depth;
+        key_ = std::move(k);
+        return true;
     }
-    return false;
+    bool end_object() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool end_array() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        if (problem_.empty()) problem_ = e.what();
+        return false;
+    }
+
+private:
+    Json* add(Json&& v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Json& parent = *stack_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        Json& slot = parent[key_];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool open(Json&& container) {
+        if (stack_.size() >= static_cast<size_t>(kMaxDepth)) {
+            problem_ = "nesting deeper than " + std::to_string(kMaxDepth);
+            return false;
+        }
+        stack_.push_back(add(std::move(container)));
+        return true;
+    }
+
+    Json& root_;
+    bool uniqueKeys_;
+    std::vector<Json*> stack_;
+    std::string key_;
+    std::string problem_;
+};
+
+bool parseWith(std::string_view text, Json& out, std::string* error, bool uniqueKeys) {
+    Json parsed;
+    Builder builder(parsed, uniqueKeys);
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, true);
+    } catch (const std::exception& e) {  // allocation failures
+        if (error) *error = e.what();
+        return false;
+    }
+    if (!ok) {
+        if (error) *error = builder.problem().empty() ? "malformed JSON" : builder.problem();
+        return false;
+    }
+    out = std::move(parsed);
+    return true;
 }
 
 }  // namespace
@@ -178,27 +246,9 @@ std::map<int, std::string> toIntStringMap(const Json& object) {
     return out;
 }
 
-bool parse(std::string_view text, Json& out, std::string* error) {
-    if (tooDeep(text)) {
-        if (error) *error = "nesting deeper than " + std::to_string(kMaxDepth);
-        return false;
-    }
-    Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
-        if (error) {
-            // Parse again with exceptions only to get the parser's message.
-            try {
-                Json again = Json::parse(text.begin(), text.end());
-                *error = "malformed JSON";
-            } catch (const std::exception& e) {
-                *error = e.what();
-            }
-        }
-        return false;
-    }
-    out = std::move(parsed);
-    return true;
-}
+bool parse(std::string_view text, Json& out, std::string* error) { return parseWith(text, out, error, false); }
+
+bool parseUnique(std::string_view text, Json& out, std::string* error) { return parseWith(text, out, error, true); }
 
 std::optional<Json> parse(std::string_view text) {
     Json out;
@@ -206,15 +256,13 @@ std::optional<Json> parse(std::string_view text) {
     return out;
 }
 
-bool parseFile(const std::string& path, Json& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path;
+bool parseFile(const std::string& path, Json& out, std::string* error, size_t maxBytes) {
+    std::string text, problem;
+    if (FileRead::read(path, maxBytes, text, problem) != FileRead::Status::Read) {
+        if (error) *error = problem;
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), out, error);
+    return parse(text, out, error);
 }
 
 std::string write(const Json& node) { return node.dump(-1, ' ', false, Json::error_handler_t::replace); }

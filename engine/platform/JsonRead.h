@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/FileRead.h"
 #include "engine/platform/Json.h"
 
 namespace engine::json {
@@ -54,12 +55,18 @@ const Json& getObject(const Json& node, std::string_view key);
 std::map<int, std::string> toIntStringMap(const Json& object);
 
 // Parses `text`; answers false (and says why in `error` when given) for malformed text, text
-// with anything but white space after the value, or nesting deeper than kMaxDepth.
+// with anything but white space after the value, or nesting deeper than kMaxDepth. A key given
+// twice in one object keeps its last value.
 bool parse(std::string_view text, Json& out, std::string* error = nullptr);
 std::optional<Json> parse(std::string_view text);
+// The same, but a key given twice in one object is refused (documents this program wrote never
+// hold one, so such a document was changed by someone else).
+bool parseUnique(std::string_view text, Json& out, std::string* error = nullptr);
 
-// Reads and parses a whole file; answers false when it cannot be read or parsed.
-bool parseFile(const std::string& path, Json& out, std::string* error = nullptr);
+// Reads (FileRead: never blocking, regular files only, at most `maxBytes`) and parses a whole file;
+// answers false when it cannot be read or parsed.
+bool parseFile(const std::string& path, Json& out, std::string* error = nullptr,
+               size_t maxBytes = FileRead::kContentFileBytes);
 
 // Compact JSON text (no indentation or line breaks). Invalid UTF-8 inside strings is replaced by
 // U+FFFD instead of failing.

@@ -1,5 +1,9 @@
 #include "engine/platform/Log.h"
 
+#include <unistd.h>
+
+#include "engine/platform/FileRead.h"
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -57,7 +61,11 @@ bool Log::setFile(const std::string& path) {
     auto& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = std::fopen(path.c_str(), "a");
+    // Without blocking, and a regular file only (a FIFO of that name must not hold up the game).
+    std::string problem;
+    const int fd = FileRead::openForAppend(path, problem);
+    s.file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+    if (fd >= 0 && !s.file) ::close(fd);
     return s.file != nullptr;
 }
 

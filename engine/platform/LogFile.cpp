@@ -1,9 +1,29 @@
 #include "engine/platform/LogFile.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+
+#include "engine/platform/FileRead.h"
 #include <system_error>
 
 namespace engine {
+namespace {
+// Opened without blocking and only as a regular file: a FIFO or a device under the log's name
+// must not hold up the game.
+std::FILE* openAppending(const std::string& path, bool emptied) {
+    std::string problem;
+    const int fd = FileRead::openForAppend(path, problem);
+    if (fd < 0) return nullptr;
+    if (emptied && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "a");
+    if (!f) ::close(fd);
+    return f;
+}
+}  // namespace
 
 bool LogFile::open(const std::string& path, uint64_t maxBytes) {
     close();
@@ -12,7 +32,7 @@ bool LogFile::open(const std::string& path, uint64_t maxBytes) {
     maxBytes_ = maxBytes > 0 ? maxBytes : kDefaultMaxBytes;
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return false;
-    file_ = std::fopen(path.c_str(), "a");
+    file_ = openAppending(path, false);
     if (!file_) return false;
     const auto existing = std::filesystem::file_size(path, ec);
     size_ = ec ? 0 : existing;
@@ -46,7 +66,7 @@ bool LogFile::rotate() {
     std::error_code ec;
     std::filesystem::rename(path_, previousPath(path_), ec);
     // When the old file cannot move aside, it is started again rather than growing without end.
-    file_ = std::fopen(path_.c_str(), ec ? "w" : "a");
+    file_ = openAppending(path_, static_cast<bool>(ec));
     size_ = 0;
     return file_ != nullptr;
 }

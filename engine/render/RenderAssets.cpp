@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/platform/App.h"
+#include "engine/platform/FileRead.h"
+#include "engine/platform/JsonRead.h"
 
 namespace engine {
 namespace {
@@ -27,11 +29,9 @@ bool safeRef(const std::string& ref, std::string* error) {
 }
 
 bool readText(const std::string& path, std::string& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return setError(error, "cannot open \"" + path + "\"");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    std::string problem;
+    if (FileRead::read(path, FileRead::kAssetFileBytes, out, problem) != FileRead::Status::Read)
+        return setError(error, problem);
     return true;
 }
 
@@ -86,8 +86,8 @@ std::shared_ptr<Material> RenderAssets::material(const std::string& ref, std::st
     if (!safeRef(ref, error)) return nullptr;
     std::string path = App::contentDir() + "/" + ref + ".json", text, why;
     if (!readText(path, text, error)) return nullptr;
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
+    Json j;
+    if (!json::parse(text, j)) {
         setError(error, path + ": not valid JSON");
         return nullptr;
     }

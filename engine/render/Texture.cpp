@@ -1,5 +1,8 @@
 #include "engine/render/Texture.h"
 
+#include "engine/platform/FileRead.h"
+#include "engine/ui/Sprite.h"
+
 #include <cmath>
 
 // Private copy of the image reader: static, so another module can carry its own.
@@ -108,8 +111,23 @@ const char* Texture::patternName(Pattern p) {
 
 std::shared_ptr<Texture> Texture::load(const std::string& path, std::string* error) {
     int w = 0, h = 0, channels = 0;
+    std::string bytes, problem;
+    if (FileRead::read(path, FileRead::kAssetFileBytes, bytes, problem) != FileRead::Status::Read) {
+        if (error) *error = "cannot read image: " + problem;
+        return nullptr;
+    }
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    if (!Sprite::decodable(bytes)) {
+        if (error) *error = "cannot read image \"" + path + "\": damaged PNG (empty image data)";
+        return nullptr;
+    }
+    if (stbi_info_from_memory(raw, size, &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
+        if (error) *error = "cannot read image \"" + path + "\": larger than " + std::to_string(kMaxSide) + " pixels a side";
+        return nullptr;
+    }
     stbi_set_flip_vertically_on_load(1);  // rows bottom to top, as v runs
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    unsigned char* data = stbi_load_from_memory(raw, size, &w, &h, &channels, 4);
     if (!data) {
         if (error) *error = std::string("cannot read image \"") + path + "\": " + stbi_failure_reason();
         return nullptr;

@@ -40,6 +40,8 @@ public:
     static const char* patternName(Pattern p);
 
     // PNG (or any format stb_image reads) from a file; none and `error` set when it cannot be read.
+    // Pictures with a longer side are refused rather than decoded.
+    static constexpr int kMaxSide = 8192;
     static std::shared_ptr<Texture> load(const std::string& path, std::string* error = nullptr);
 };
 

@@ -1,10 +1,10 @@
 #include "engine/scene/LayerMask.h"
 
 #include <array>
-#include <fstream>
 
 #include "engine/platform/App.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/FileRead.h"
+#include "engine/platform/JsonRead.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -17,9 +17,12 @@ std::array<std::string, 32>& names() {
         a[2] = "Ignore Raycast";
         a[4] = "Water";
         a[5] = "UI";
-        std::ifstream in(App::contentDir() + "/layers.json");
-        if (!in) return a;
-        Json j = Json::parse(in, nullptr, false);
+        std::string text, problem;
+        const FileRead::Status status = FileRead::read(App::contentDir() + "/layers.json", FileRead::kContentFileBytes, text, problem);
+        if (status == FileRead::Status::Missing) return a;
+        Json j;
+        if (status == FileRead::Status::Refused) Log::error("[LayerMask] " + problem);
+        else json::parse(text, j);
         if (!j.is_object()) {
             Log::error("[LayerMask] layers.json: expected {\"<layer number>\": \"<name>\", ...}");
             return a;

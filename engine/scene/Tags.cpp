@@ -1,10 +1,10 @@
 #include "engine/scene/Tags.h"
 
-#include <fstream>
 #include <set>
 
 #include "engine/platform/App.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/FileRead.h"
+#include "engine/platform/JsonRead.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -12,9 +12,12 @@ namespace {
 std::set<std::string>& known() {
     static std::set<std::string> tags = [] {
         std::set<std::string> t = {"Untagged", "MainCamera", "Player", "Respawn", "Finish", "EditorOnly", "GameController"};
-        std::ifstream in(App::contentDir() + "/tags.json");
-        if (!in) return t;
-        Json j = Json::parse(in, nullptr, false);
+        std::string text, problem;
+        const FileRead::Status status = FileRead::read(App::contentDir() + "/tags.json", FileRead::kContentFileBytes, text, problem);
+        if (status == FileRead::Status::Missing) return t;
+        Json j;
+        if (status == FileRead::Status::Refused) Log::error("[Tags] " + problem);
+        else json::parse(text, j);
         if (!j.is_object() || !j.contains("tags") || !j["tags"].is_array()) {
             Log::error("[Tags] tags.json: expected {\"tags\": [\"<tag>\", ...]}");
             return t;

@@ -10,6 +10,8 @@
 #include <set>
 
 #include "engine/platform/App.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/FileRead.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/services/Localize.h"
 #include "engine/platform/Log.h"
@@ -212,22 +214,15 @@ std::optional<std::string> Localization::systemLanguage() {
 
 bool Localization::chooseLanguage(const std::string& name) {
     if (!setLanguage(name)) return false;
-    // Written beside and renamed over the old file, so a crash leaves the old choice or the new one.
+    // Replaced as the save document is, so a crash leaves the old choice or the new one.
     const std::string path = preferencesPath();
-    const std::string temp = path + ".tmp";
     Json j = Json::object();
     j["language"] = name;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << json::write(j) << "\n";
-        if (!out.flush()) {
-            Log::error("[Localization] Cannot write " + temp);
-            return true;
-        }
+    std::string reason;
+    if (!AtomicFile::replace(path, json::write(j) + "\n", reason)) {
+        Log::error("[Localization] Cannot keep the chosen language: " + reason);
+        return false;
     }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) Log::error("[Localization] Cannot replace " + path + ": " + ec.message());
     return true;
 }
 
@@ -244,7 +239,7 @@ void Localization::loadChosenLanguage() {
     Json j;
     std::string error;
     std::string problem;
-    if (!json::parseFile(path, j, &error)) problem = "cannot be read: " + error;
+    if (!json::parseFile(path, j, &error, FileRead::kDataFileBytes)) problem = "cannot be read: " + error;
     else if (!j.is_object() || !j.contains("language") || !j["language"].is_string()) problem = "holds no language name";
     else if (!hasLanguage(j["language"].get<std::string>()))
         problem = "names an unknown language \"" + j["language"].get<std::string>().substr(0, 64) + "\"";

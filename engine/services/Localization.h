@@ -33,7 +33,9 @@ public:
     static std::vector<std::string> languages();  // sorted
     static const char* defaultLanguage() { return "English"; }
 
-    // The player's choice: switches like setLanguage and keeps the name in the preferences file.
+    // The player's choice: switches like setLanguage and keeps the name in the preferences file
+    // (replaced atomically, as the save document). Answers false for an unknown language, and
+    // when the choice could not be kept (the language is switched all the same; the log says why).
     static bool chooseLanguage(const std::string& name);
     // At game start: the kept choice, else the system's language, else English (see above).
     static void loadChosenLanguage();

@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
 
 #include "engine/platform/App.h"
+#include "engine/platform/FileRead.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Log.h"
 
@@ -21,15 +24,21 @@ bool SdkLog::write(const std::string& sdk, const std::string& call, const Json& 
     std::string text = json::write(line) + "\n";
 
     const std::string file = path();
-    FILE* f = std::fopen(file.c_str(), "ab");
-    if (!f) {
-        Log::error("[SdkLog] Cannot open " + file + ": " + std::strerror(errno));
+    std::string problem;
+    const int fd = FileRead::openForAppend(file, problem);
+    if (fd < 0) {
+        Log::error("[SdkLog] Cannot open " + file + (problem.rfind("cannot open", 0) == 0 ? problem.substr(11 + file.size()) : ": " + problem));
         return false;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fclose(f) == 0) && ok;
+    // The line goes in whole or not at all, so a full disk never leaves half a line to glue the
+    // next one onto.
+    bool ok = FileRead::appendWhole(fd, text, problem);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        problem = std::strerror(errno);
+    }
     if (!ok) {
-        Log::error("[SdkLog] Cannot write " + file);
+        Log::error("[SdkLog] Cannot write " + file + ": " + problem);
         return false;
     }
     return true;
@@ -37,7 +46,9 @@ bool SdkLog::write(const std::string& sdk, const std::string& call, const Json& 
 
 std::vector<Json> SdkLog::readAll() {
     std::vector<Json> out;
-    std::ifstream in(path());
+    std::string text, problem;
+    FileRead::read(path(), FileRead::kInputFileBytes, text, problem);
+    std::istringstream in(text);
     std::string lineText;
     while (std::getline(in, lineText)) {
         Json j;

@@ -7,8 +7,9 @@
 // (Capture the pointer, not the shared_ptr: GCC 12 destroys closures inside co_await twice.)
 //
 // Outcomes, once isDone:
-// - an answer with a status below 400: succeeded, status and body set, error empty;
-// - an answer with an error status (400 or more): not succeeded, status and body as sent, error
+// - an answer with a status of 200-299: succeeded, status and body set, error empty;
+// - any other answer (an error status, or a redirect that is not followed: https follows
+//   redirects to https only, plain http none): not succeeded, status and body as sent, error
 //   "HTTP <status>";
 // - no answer (refused, unreachable, time-out, bad URL, aborted): not succeeded, status 0, body
 //   empty, error saying why.

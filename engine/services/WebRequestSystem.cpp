@@ -50,6 +50,11 @@ struct Curl {
     decltype(&::curl_easy_strerror) easy_strerror = nullptr;
     decltype(&::curl_slist_append) slist_append = nullptr;
     decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&::curl_url) url = nullptr;
+    decltype(&::curl_url_set) url_set = nullptr;
+    decltype(&::curl_url_get) url_get = nullptr;
+    decltype(&::curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&::curl_free) free = nullptr;
 
     bool load(const SharedLibrary& lib, std::string& error) {
         return lib.find(global_init, "curl_global_init", error) && lib.find(multi_init, "curl_multi_init", error) &&
@@ -62,7 +67,9 @@ struct Curl {
                lib.find(easy_getinfo, "curl_easy_getinfo", error) &&
                lib.find(easy_strerror, "curl_easy_strerror", error) &&
                lib.find(slist_append, "curl_slist_append", error) &&
-               lib.find(slist_free_all, "curl_slist_free_all", error);
+               lib.find(slist_free_all, "curl_slist_free_all", error) && lib.find(url, "curl_url", error) &&
+               lib.find(url_set, "curl_url_set", error) && lib.find(url_get, "curl_url_get", error) &&
+               lib.find(url_cleanup, "curl_url_cleanup", error) && lib.find(free, "curl_free", error);
     }
 };
 
@@ -124,20 +131,72 @@ bool WebRequestSystem::openMulti() {
     return multi_ != nullptr;
 }
 
-bool WebRequestSystem::allowedUrl(const std::string& url) {
+bool WebRequestSystem::parseUrl(const std::string& url, UrlParts& parts, std::string& why) {
+    parts = UrlParts{};
     std::string head = lower(url.substr(0, 8));
     size_t hostAt = head.rfind("http://", 0) == 0 ? 7 : head.rfind("https://", 0) == 0 ? 8 : 0;
-    return hostAt > 0 && url.size() > hostAt && url[hostAt] != '/' && !hasLineBreak(url) &&
-           url.find_first_of(" \t") == std::string::npos;
+    if (hostAt == 0 || url.size() <= hostAt || url[hostAt] == '/' || hasLineBreak(url) ||
+        url.find_first_of(" \t") != std::string::npos) {
+        why = "only http and https addresses with a host are allowed";
+        return false;
+    }
+    // The address is taken apart by libcurl's own parser, so the host checked here is the host
+    // libcurl connects to (a text check can be fooled: "http://127.0.0.1:x@other/" is user
+    // "127.0.0.1", password "x", host "other").
+    const Curl* c = curl(why);
+    if (!c) {
+        why = "the address cannot be checked: " + why;
+        return false;
+    }
+    CURLU* u = c->url();
+    if (!u) {
+        why = "the address cannot be checked";
+        return false;
+    }
+    auto part = [&](CURLUPart which, std::string& out) {
+        char* text = nullptr;
+        const bool found = c->url_get(u, which, &text, 0) == CURLUE_OK && text;
+        out = found ? text : "";
+        if (text) c->free(text);
+        return found;
+    };
+    bool ok = c->url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    if (!ok) why = "is not a well-formed address";
+    std::string user, password, options;
+    if (ok && (part(CURLUPART_USER, user) || part(CURLUPART_PASSWORD, password) || part(CURLUPART_OPTIONS, options))) {
+        why = "holds a user name or password, which is never sent";
+        ok = false;
+    }
+    if (ok) {
+        part(CURLUPART_SCHEME, parts.scheme);
+        part(CURLUPART_HOST, parts.host);
+        part(CURLUPART_PORT, parts.port);
+        parts.scheme = lower(parts.scheme);
+        if ((parts.scheme != "http" && parts.scheme != "https") || parts.host.empty()) {
+            why = "only http and https addresses with a host are allowed";
+            ok = false;
+        }
+    }
+    c->url_cleanup(u);
+    return ok;
 }
 
-bool WebRequestSystem::isHttps(const std::string& url) { return allowedUrl(url) && lower(url.substr(0, 8)) == "https://"; }
+bool WebRequestSystem::allowedUrl(const std::string& url) {
+    UrlParts parts;
+    std::string why;
+    return parseUrl(url, parts, why);
+}
+
+bool WebRequestSystem::isHttps(const std::string& url) {
+    UrlParts parts;
+    std::string why;
+    return parseUrl(url, parts, why) && parts.scheme == "https";
+}
 
 bool WebRequestSystem::isLoopbackHttp(const std::string& url) {
-    if (!allowedUrl(url) || lower(url.substr(0, 7)) != "http://") return false;
-    const std::string rest = url.substr(7);
-    const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
-    return authority == "127.0.0.1" || authority.rfind("127.0.0.1:", 0) == 0;
+    UrlParts parts;
+    std::string why;
+    return parseUrl(url, parts, why) && parts.scheme == "http" && parts.host == "127.0.0.1";
 }
 
 std::string WebRequestSystem::loggable(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
@@ -155,7 +214,9 @@ std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, cons
         r->fail(why);
         return r;
     };
-    if (!allowedUrl(url)) return refuse("Refusing URL (only http and https are allowed): " + loggable(url));
+    UrlParts parts;
+    if (std::string why; !parseUrl(url, parts, why))
+        return refuse("Refusing URL (only http and https are allowed; this one " + why + "): " + loggable(url));
     for (auto& [name, value] : headers)
         if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos)
             return refuse("Refusing request with an invalid header: " + name);
@@ -174,11 +235,13 @@ std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, cons
     api().easy_setopt(e, CURLOPT_URL, url.c_str());
     api().easy_setopt(e, CURLOPT_HTTPGET, 1L);
     api().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    const bool secure = lower(url.substr(0, 8)) == "https://";
-    api().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    // An https address may move to another https address only; a plain http one (a local test
+    // server) is never followed anywhere: its redirect answer fails the request.
+    const bool secure = parts.scheme == "https";
+    api().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     api().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     api().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    api().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    api().easy_setopt(e, CURLOPT_FOLLOWLOCATION, secure ? 1L : 0L);
     api().easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     api().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     api().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r->timeoutSeconds * 1000.0));
@@ -230,7 +293,8 @@ void WebRequestSystem::finish(Transfer& t, int curlCode) {
         r.isDone = true;
         r.status = status;
         r.body = std::move(t.body);
-        r.succeeded = status > 0 && status < 400;
+        // A redirect that was not followed is no answer.
+        r.succeeded = status >= 200 && status < 300;
         r.error = r.succeeded ? "" : "HTTP " + std::to_string(status);
     } else if (t.tooLarge) {
         r.fail("answer larger than " + std::to_string(r.maxBodyBytes) + " bytes");

@@ -26,7 +26,16 @@ public:
     void update() override { poll(); }
     void poll();
 
-    // Accepted URLs: http:// or https:// (scheme in any case) followed by a host.
+    struct UrlParts {
+        std::string scheme;  // "http" or "https"
+        std::string host;
+        std::string port;  // empty when not given
+    };
+    // Takes `url` apart with libcurl's URL parser. Refused (false, with `why`): anything but an
+    // http:// or https:// address with a host, an address holding user information, white space
+    // or line breaks.
+    static bool parseUrl(const std::string& url, UrlParts& parts, std::string& why);
+    // Accepted URLs: those parseUrl() takes.
     static bool allowedUrl(const std::string& url);
     // An accepted https:// URL; an accepted plain http:// URL to 127.0.0.1 (local test servers).
     static bool isHttps(const std::string& url);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/platform/App.h"
+#include "engine/platform/FileRead.h"
 #include "engine/platform/Log.h"
 
 #define STB_IMAGE_STATIC
@@ -80,6 +81,19 @@ SpritePtr Sprite::fromPixels(std::string name, int width, int height, std::vecto
     return s;
 }
 
+bool Sprite::decodable(const std::string& bytes) {
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 8 || bytes.compare(0, 8, signature, 8) != 0) return true;  // not a PNG: the decoder refuses it
+    size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const uint32_t length = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+        if (bytes.compare(at + 4, 4, "IDAT") == 0) return length > 0;  // the first data chunk decides
+        at += 12 + static_cast<size_t>(length);
+    }
+    return true;
+}
+
 SpritePtr Sprite::load(const std::string& path) {
     if (!safeContentPath(path)) {
         Log::error("[Sprite] Refusing sprite path outside the content folder: " + path);
@@ -90,7 +104,22 @@ SpritePtr Sprite::load(const std::string& path) {
     return cached("file:" + file, [&]() -> SpritePtr {
         std::string full = App::contentDir() + "/" + file;
         int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(full.c_str(), &w, &h, &n, 4);
+        std::string bytes, problem;
+        if (FileRead::read(full, FileRead::kAssetFileBytes, bytes, problem) != FileRead::Status::Read) {
+            Log::error("[Sprite] Cannot read " + problem);
+            return nullptr;
+        }
+        const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+        const int size = static_cast<int>(bytes.size());
+        if (!decodable(bytes)) {
+            Log::error("[Sprite] Cannot read " + full + ": damaged PNG (empty image data)");
+            return nullptr;
+        }
+        if (stbi_info_from_memory(raw, size, &w, &h, &n) && (w > kMaxSide || h > kMaxSide)) {
+            Log::error("[Sprite] Cannot read " + full + ": larger than " + std::to_string(kMaxSide) + " pixels a side");
+            return nullptr;
+        }
+        unsigned char* data = stbi_load_from_memory(raw, size, &w, &h, &n, 4);
         if (!data) {
             Log::error("[Sprite] Cannot read " + full + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error"));
             return nullptr;

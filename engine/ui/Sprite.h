@@ -32,6 +32,11 @@ public:
     Vec2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
 
     // A PNG under the content folder; none (and an error in the log) when it cannot be read.
+    // Pictures with a longer side are refused rather than decoded.
+    static constexpr int kMaxSide = 8192;
+    // Whether the PNG decoder may be handed these bytes: a PNG whose first image data chunk is
+    // empty makes it copy into no buffer (undefined behaviour), so such a file is refused first.
+    static bool decodable(const std::string& bytes);
     static std::shared_ptr<Sprite> load(const std::string& path);
     // The same picture with these borders (left, bottom, right, top, in pixels; held to the picture).
     static std::shared_ptr<Sprite> load(const std::string& path, Vec4 border);

@@ -28,8 +28,8 @@ void GameManager::visit(engine::Fields& f) {
     f("gameController", gameController);
     f("videoMode", videoMode);
     f("startingCoins", startingCoins);
-    f("timeBetweenAds", timeBetweenAds);
-    f("minLevelsTillNextAd", minLevelsTillNextAd);
+    f.within("timeBetweenAds", timeBetweenAds, 0, 86400);
+    f.within("minLevelsTillNextAd", minLevelsTillNextAd, 0, 1000);
     f("numLevelsTillFirstAd", numLevelsTillFirstAd);
     f("adShowingIntercept", adShowingIntercept);
     f("disableLoadSave", disableLoadSave);
@@ -189,8 +189,12 @@ void GameManager::changeLanguage(const std::string& language) {
     auto afterSave = [self, language] {
         GameManager* m = self.get();
         if (!m) return;
-        if (!engine::Localization::chooseLanguage(language))
-            Logger::LogWarning(LogTag, "Unknown language " + language + "; keeping " + engine::Localization::currentLanguage());
+        if (!engine::Localization::chooseLanguage(language)) {
+            if (engine::Localization::currentLanguage() == language)
+                Logger::LogWarning(LogTag, "The language " + language + " is used but could not be kept for the next start");
+            else
+                Logger::LogWarning(LogTag, "Unknown language " + language + "; keeping " + engine::Localization::currentLanguage());
+        }
         m->Initialize();
         if (ScreenManager* screens = ScreenManager::InstanceIfExists()) screens->initializeScreens();
     };

@@ -20,7 +20,7 @@ FD_COMPONENT(LevelScreen);
 void LevelScreen::visit(engine::Fields& f) {
     f("coins", coins);
     f("coinsEarned", coinsEarned);
-    f("health", health);
+    f.within("health", health, 1.0f, 1000.0f);
     f("score", score);
     f("requiredScores", requiredScores);
     f("isEnded", isEnded);

@@ -27,7 +27,7 @@ void CoinAnimationManager::visit(engine::Fields& f) {
     f("animateToMarker", animateToMarker);
     f("extraWordsMarker", extraWordsMarker);
     f("coinTemplate", coinTemplate);
-    f("amountPerCoin", amountPerCoin);
+    f.within("amountPerCoin", amountPerCoin, 1, 1000000);
     f("animationDuration", animationDuration);
     f("explodeAnimationDuration", explodeAnimationDuration);
     f("delayBeforeExtraWordsCoins", delayBeforeExtraWordsCoins);

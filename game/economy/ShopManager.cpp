@@ -1,6 +1,7 @@
 #include "game/economy/ShopManager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/App.h"
@@ -27,8 +28,8 @@ void ShopManager::Awake() {
     if (SaveManager* store = SaveManager::Instance()) store->Register(*this);
     unlockedShopItems.clear();
     categoryDefaults.clear();
+    numberCatalogue();  // the ids the record is read against
     LoadSave();
-    numberCatalogue();
     checkDefaults();
 }
 
@@ -51,16 +52,33 @@ bool ShopManager::LoadSave() {
         Logger::LogWarning(LogTag, "The saved record is not an object; starting with no owned items");
         return false;
     }
-    if (engine::json::has(*record, "unlocked_items") && !engine::json::member(*record, "unlocked_items").is_array())
+    if (engine::json::has(*record, "unlocked_items") && !engine::json::member(*record, "unlocked_items").is_array()) {
         Logger::LogWarning(LogTag, "\"unlocked_items\" is not an array; no owned items were read");
+        store->noteDamagedValue(SaveId(), "unlocked_items is not an array");
+    }
+    // Read in one pass (a set of what is already taken): a long list costs its length, not its square.
+    std::unordered_set<std::string> taken(unlockedShopItems.begin(), unlockedShopItems.end());
+    size_t unknown = 0;
+    std::string firstUnknown;
     for (const engine::Json& element : engine::json::getArray(*record, "unlocked_items")) {
         if (!element.is_string()) {
-            Logger::LogWarning(LogTag, "Skipping an owned item that is not a string: " + engine::json::write(element));
+            Logger::LogWarning(LogTag, "Skipping an owned item that is not a string: " + engine::json::write(element).substr(0, 60));
+            store->noteDamagedValue(SaveId(), "unlocked_items holds an item that is not a string");
             continue;
         }
-        const std::string id = element.get<std::string>();
-        if (!owns(id)) unlockedShopItems.push_back(id);
+        const std::string& id = element.get_ref<const std::string&>();
+        // An id the catalogue does not have can never be shown or chosen: it is dropped (said once)
+        // rather than logged and saved again at every start.
+        if (!GetShopItemModel(id)) {
+            if (unknown++ == 0) firstUnknown = id.substr(0, 60);
+            continue;
+        }
+        if (taken.insert(id).second) unlockedShopItems.push_back(id);
     }
+    if (unknown > 0)
+        Logger::LogWarning(LogTag, "Owned item \"" + firstUnknown + "\"" +
+                                       (unknown > 1 ? " and " + std::to_string(unknown - 1) + " more are" : " is") +
+                                       " not in the catalogue; dropped");
     if (engine::json::has(*record, "category_defaults") && !engine::json::member(*record, "category_defaults").is_object())
         Logger::LogWarning(LogTag, "\"category_defaults\" is not an object; every category uses its first item");
     const engine::Json& defaults = engine::json::getObject(*record, "category_defaults");
@@ -95,8 +113,6 @@ void ShopManager::checkDefaults() {
                                        problem + "; using the category's first owned item");
         it = categoryDefaults.erase(it);
     }
-    for (const std::string& id : unlockedShopItems)
-        if (!GetShopItemModel(id)) Logger::LogWarning(LogTag, "Owned item \"" + id + "\" is not in the catalogue; keeping it");
 }
 
 engine::Json ShopManager::Save() {

@@ -1,6 +1,7 @@
 #include "game/economy/ThemeManager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/App.h"
@@ -82,16 +83,33 @@ bool ThemeManager::LoadSave() {
     if (!engine::json::isNumeric(index) && !index.is_null())
         Logger::LogWarning(LogTag, "\"active_theme_index\" is not a number: " + engine::json::write(index) + "; using theme 0");
     ActiveThemeIndex = engine::json::asInt(index);
-    if (engine::json::has(*record, "unlocked_themes") && !engine::json::member(*record, "unlocked_themes").is_array())
+    if (engine::json::has(*record, "unlocked_themes") && !engine::json::member(*record, "unlocked_themes").is_array()) {
         Logger::LogWarning(LogTag, "\"unlocked_themes\" is not an array; no unlocked themes were read");
+        store->noteDamagedValue(SaveId(), "unlocked_themes is not an array");
+    }
+    // One pass with sets: a long list costs its length, not its square.
+    std::unordered_set<std::string> known, taken(unlockedThemes.begin(), unlockedThemes.end());
+    for (const Theme& theme : themes) known.insert(theme.name);
+    size_t unknown = 0;
+    std::string firstUnknown;
     for (const engine::Json& element : engine::json::getArray(*record, "unlocked_themes")) {
         if (!element.is_string()) {
-            Logger::LogWarning(LogTag, "Skipping an unlocked theme that is not a string: " + engine::json::write(element));
+            Logger::LogWarning(LogTag, "Skipping an unlocked theme that is not a string: " + engine::json::write(element).substr(0, 60));
+            store->noteDamagedValue(SaveId(), "unlocked_themes holds a name that is not a string");
             continue;
         }
-        const std::string name = element.get<std::string>();
-        if (std::find(unlockedThemes.begin(), unlockedThemes.end(), name) == unlockedThemes.end()) unlockedThemes.push_back(name);
+        const std::string& name = element.get_ref<const std::string&>();
+        // A name of no theme can never be shown: dropped (said once) rather than saved forever.
+        if (!known.count(name)) {
+            if (unknown++ == 0) firstUnknown = name.substr(0, 60);
+            continue;
+        }
+        if (taken.insert(name).second) unlockedThemes.push_back(name);
     }
+    if (unknown > 0)
+        Logger::LogWarning(LogTag, "Unlocked theme \"" + firstUnknown + "\"" +
+                                       (unknown > 1 ? " and " + std::to_string(unknown - 1) + " more are" : " is") +
+                                       " not a theme; dropped");
     return true;
 }
 

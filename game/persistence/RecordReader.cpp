@@ -2,6 +2,7 @@
 
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Log.h"
+#include "game/persistence/SaveManager.h"
 
 namespace game {
 namespace {
@@ -30,10 +31,15 @@ void RecordReader::warn(std::string_view key, const std::string& what) const {
     engine::Log::warning("[SaveManager] Record " + saveId_ + ": " + std::string(key) + " " + what);
 }
 
+void RecordReader::wrongKind(std::string_view key, const std::string& what) const {
+    warn(key, what);
+    if (SaveManager* store = SaveManager::InstanceIfExists()) store->noteDamagedValue(saveId_, std::string(key) + " " + what);
+}
+
 int RecordReader::getInt(std::string_view key) const {
     const engine::Json& v = engine::json::member(record_, key);
     const bool present = engine::json::has(record_, key);
-    if (present && (v.is_null() || !convertsToNumber(v))) warn(key, "holds " + shown(v) + ", not a number; read as 0");
+    if (present && (v.is_null() || !convertsToNumber(v))) wrongKind(key, "holds " + shown(v) + ", not a number; read as 0");
     return engine::json::asInt(v);
 }
 
@@ -51,14 +57,14 @@ int RecordReader::getInt(std::string_view key, int lo, int hi) const {
 
 bool RecordReader::getBool(std::string_view key) const {
     const engine::Json& v = engine::json::member(record_, key);
-    if (engine::json::has(record_, key) && !convertsToBool(v)) warn(key, "holds " + shown(v) + ", not a switch; read as false");
+    if (engine::json::has(record_, key) && !convertsToBool(v)) wrongKind(key, "holds " + shown(v) + ", not a switch; read as false");
     return engine::json::asBool(v);
 }
 
 std::string RecordReader::getString(std::string_view key) const {
     const engine::Json& v = engine::json::member(record_, key);
     if (engine::json::has(record_, key) && (v.is_null() || v.is_array() || v.is_object()))
-        warn(key, "holds " + shown(v) + ", not a text; read as \"\"");
+        wrongKind(key, "holds " + shown(v) + ", not a text; read as \"\"");
     return engine::json::asString(v);
 }
 

@@ -24,6 +24,10 @@ public:
     void warn(std::string_view key, const std::string& what) const;
 
 private:
+    // A value of the wrong kind: warned, and the save store keeps the file aside before it is
+    // replaced (the document was changed by someone else).
+    void wrongKind(std::string_view key, const std::string& what) const;
+
     const engine::Json& record_;
     std::string saveId_;
 };

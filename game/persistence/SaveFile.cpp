@@ -1,58 +1,38 @@
 #include "game/persistence/SaveFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/FileRead.h"
 #include "engine/platform/JsonRead.h"
 
 namespace game {
 namespace fs = std::filesystem;
 namespace {
-
 std::string errnoText() { return std::strerror(errno); }
-
-// Flushes a folder's entry list, so a rename inside it survives a power loss.
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-std::string folderOf(const std::string& path) {
-    fs::path p(path);
-    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
-}
-
 }  // namespace
 
 SaveFile::ReadResult SaveFile::read(const std::string& path) {
     ReadResult r;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return r;
-    std::ifstream in(path, std::ios::binary);
-    if (!in || fs::is_directory(path, ec)) {
-        r.state = State::Damaged;
-        r.problem = "cannot be read";
-        return r;
+    std::string text, problem;
+    switch (engine::FileRead::read(path, kMaxBytes, text, problem)) {
+        case engine::FileRead::Status::Missing: return r;
+        case engine::FileRead::Status::Refused:
+            r.state = State::Damaged;
+            r.problem = "cannot be read (" + problem + ")";
+            return r;
+        case engine::FileRead::Status::Read: break;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         r.state = State::Empty;
         return r;
     }
     engine::Json doc;
     std::string error;
-    if (!engine::json::parse(text, doc, &error)) {
+    if (!engine::json::parseUnique(text, doc, &error)) {
         r.state = State::Damaged;
         r.problem = "is not valid JSON (" + error + ")";
         return r;
@@ -77,44 +57,7 @@ SaveFile::ReadResult SaveFile::read(const std::string& path) {
 }
 
 bool SaveFile::writeAtomically(const std::string& path, const std::string& text, std::string& reason) {
-    // A name of this process and write alone, so no other writer can replace or remove it.
-    static unsigned counter = 0;
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reason = "cannot create " + temp + ": " + errnoText();
-        return false;
-    }
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            reason = "cannot write " + temp + ": " + errnoText();
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        reason = "cannot flush " + temp + ": " + errnoText();
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        reason = "cannot close " + temp + ": " + errnoText();
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        reason = "cannot replace " + path + ": " + errnoText();
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncFolder(folderOf(path));
-    return true;
+    return engine::AtomicFile::replace(path, text, reason);
 }
 
 bool SaveFile::keepAside(const std::string& path, int64_t utcMilliseconds, std::string& keptPath, std::string& reason) {
@@ -126,8 +69,7 @@ bool SaveFile::keepAside(const std::string& path, int64_t utcMilliseconds, std::
         reason = errnoText();
         return false;
     }
-    syncFolder(folderOf(path));
-    return true;
+    return engine::AtomicFile::syncFolder(engine::AtomicFile::folderOf(path), reason);
 }
 
 std::string SaveFile::utcStamp(int64_t ms) {

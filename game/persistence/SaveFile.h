@@ -1,6 +1,7 @@
 #pragma once
 // The file behind the save document: whole-file reads, atomic replacement (temporary file in the
 // same folder, flushed to disk, renamed over the old one) and setting a damaged file aside.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,11 @@ public:
         std::string problem;    // why the file is Damaged
     };
 
-    // Reads and parses the file. A file that cannot be read or whose text is not a JSON object is
+    // A save document is a few kilobytes; a larger file was not written by this game.
+    static constexpr size_t kMaxBytes = 1u << 20;
+
+    // Reads and parses the file. A file that cannot be read (also: not a regular file, or larger
+    // than kMaxBytes) or whose text is not a JSON object (a key given twice counts as not) is
     // Damaged; so is a document with a record that is not an object (its other records are kept in
     // `document`). A file holding only white space is Empty.
     static ReadResult read(const std::string& path);

@@ -5,6 +5,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Log.h"
+#include "engine/time/World.h"
 #include "game/persistence/SaveFile.h"
 
 namespace game {
@@ -24,25 +25,71 @@ void SaveManager::Register(ISaveable& saveable) {
 
 void SaveManager::Start() { engine::Log::info("Save file path: " + SaveFilePath()); }
 
+namespace {
+// Hands the document asked for during a frame to the writer at the frame's end.
+class SaveFlush : public engine::System {
+public:
+    int order() const override { return 1000; }  // after the other systems' end-of-frame work
+    void endOfFrame() override {
+        if (SaveManager* store = SaveManager::InstanceIfExists()) store->Flush();
+    }
+};
+}  // namespace
+
+// Leaving the foreground, quitting and the store's end are the points a kill may follow: the
+// document is written and waited for.
 void SaveManager::OnApplicationPause(bool paused) {
     if (paused && saveOnQuit) Save();
+    if (paused) WaitForWrites();
 }
 
 // Quitting saves while every manager still exists; the save at destruction may come after some
 // of them are gone.
 void SaveManager::OnApplicationQuit() {
     if (saveOnQuit) Save();
+    WaitForWrites();
 }
 
 void SaveManager::OnDestroy() {
     if (saveOnQuit) Save();
+    WaitForWrites();
+    writer_.reset();
+}
+
+SaveWriter& SaveManager::writer() {
+    if (!writer_) writer_ = SaveWriter::makeDefault();
+    return *writer_;
+}
+
+void SaveManager::setWriter(std::unique_ptr<SaveWriter> writer) {
+    if (writer_) writer_->wait();
+    writer_ = std::move(writer);
 }
 
 void SaveManager::Save(std::function<void()> completionHandler) {
-    if (saveables_.empty()) {
-        if (completionHandler) completionHandler();
-        return;
+    if (!saveables_.empty()) {
+        savePending_ = true;
+        if (engine::World::exists() && engine::World::current().inFrame()) engine::World::current().system<SaveFlush>();
+        else WaitForWrites();
     }
+    if (completionHandler) completionHandler();
+}
+
+void SaveManager::Flush() {
+    if (!savePending_) return;
+    savePending_ = false;
+    handOver();
+}
+
+void SaveManager::WaitForWrites() {
+    Flush();
+    if (writer_) {
+        writer_->wait();
+        lastSaveFailed_ = writer_->lastWriteFailed();
+    }
+}
+
+engine::Json SaveManager::buildDocument() {
     ensureLoaded();
     engine::Json doc = engine::Json::object();
     for (Entry& e : saveables_) {
@@ -55,35 +102,29 @@ void SaveManager::Save(std::function<void()> completionHandler) {
             doc[e.saveId] = (*loadedSave_)[e.saveId];
         }
     }
-    const std::string path = SaveFilePath();
-    const std::string text = engine::json::write(doc);
-    if (!damagedFilePending_ || setDamagedFileAside()) {
-        std::string reason;
-        if (SaveFile::writeAtomically(path, text, reason)) {
-            lastSaveFailed_ = false;
-        } else {
-            lastSaveFailed_ = true;
-            engine::Log::error("[SaveManager] Cannot write save file " + path + ": " + reason);
-        }
-    } else {
-        lastSaveFailed_ = true;
-    }
-    // The records are what the game holds now, written or not; later requests see them.
-    loadedSave_ = std::move(doc);
-    if (completionHandler) completionHandler();
+    return doc;
 }
 
-bool SaveManager::setDamagedFileAside() {
-    const std::string path = SaveFilePath();
-    std::string kept, reason;
-    if (!SaveFile::keepAside(path, engine::Clock::nowUtcMilliseconds(), kept, reason)) {
-        engine::Log::error("[SaveManager] Cannot set damaged save file " + path + " aside (" + reason +
-                           "); not overwriting it");
-        return false;
-    }
-    damagedFilePending_ = false;
-    engine::Log::error("[SaveManager] Damaged save file " + path + " kept as " + kept);
-    return true;
+void SaveManager::handOver() {
+    engine::Json doc = buildDocument();
+    SaveJob job;
+    job.path = SaveFilePath();
+    job.text = engine::json::write(doc);
+    job.setDamagedAside = damagedFilePending_;
+    job.utcMilliseconds = engine::Clock::nowUtcMilliseconds();
+    damagedFilePending_ = false;  // the writer sets it aside before its first write, or writes nothing
+    SaveWriter& w = writer();
+    w.hand(std::move(job));
+    lastSaveFailed_ = w.lastWriteFailed();
+    // The records are what the game holds now, written or not; later requests see them.
+    loadedSave_ = std::move(doc);
+}
+
+void SaveManager::noteDamagedValue(const std::string& saveId, const std::string& what) {
+    if (!damagedFilePending_)
+        engine::Log::error("[SaveManager] Save file " + SaveFilePath() + ": record " + saveId + " " + what +
+                           "; keeping the file aside before the next save");
+    damagedFilePending_ = true;
 }
 
 void SaveManager::ensureLoaded() {

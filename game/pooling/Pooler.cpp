@@ -26,6 +26,9 @@ void Pooler::visit(engine::Fields& f) {
             f.context().report(field + ".size", "a pool cannot hold " + std::to_string(items[i].size) + " copies; it stays empty");
             items[i].size = 0;
         }
+        // Every copy is built at start: a size past this would stall or exhaust the memory.
+        if (items[i].size > item::kMaxSize)
+            f.context().fail(field + ".size", "must be at most " + std::to_string(item::kMaxSize) + ", not " + std::to_string(items[i].size));
         for (size_t k = 0; k < i; ++k)
             if (items[k].type == items[i].type)
                 f.context().report(field + ".type", "the type \"" + items[i].type + "\" is already pooled; the later entry is skipped");

@@ -20,6 +20,7 @@ public:
         engine::Ref<engine::GameObject> itemTemplate;
         int size = 0;
         void visit(engine::Fields& f);
+        static constexpr int kMaxSize = 10000;
     };
 
     // The last pooler created.

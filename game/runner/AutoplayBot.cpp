@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -179,7 +180,8 @@ std::vector<LevelReport> AutoplayBot::play(int levels, const std::function<void(
     const size_t target = first + static_cast<size_t>(std::max(0, levels));
     size_t told = first;
     const double giveUpAt = session_.gameTime() + (maxLevelSeconds + 10) * std::max(1, levels) + 10;
-    while (reports_.size() < target && stopReason_.empty() && !session_.world().scenes.loadFailed()) {
+    while (reports_.size() < target && stopReason_.empty() && !session_.world().scenes.loadFailed() &&
+           !engine::App::stopRequested()) {
         if (session_.gameTime() >= giveUpAt) {
             stopReason_ = "no level ended for too long (" + std::to_string(static_cast<long long>(giveUpAt)) + " s of game time)";
             break;
@@ -211,7 +213,8 @@ int AutoplayBot::runCommandLine(int levels, std::FILE* out, std::FILE* record, c
         engine::Log::error("Autoplay stopped: " + bot.stopReason());
         return 1;
     }
-    if (played < levels) {
+    // A stop signal ends the run as a quit does, whatever was played by then.
+    if (played < levels && !engine::App::stopRequested()) {
         engine::Log::error("Autoplay played " + std::to_string(played) + " of " + std::to_string(levels) + " levels");
         return 1;
     }

@@ -10,7 +10,7 @@ namespace game {
 FD_COMPONENT(PickupTextUI);
 
 void PickupTextUI::visit(engine::Fields& f) {
-    f("poolSize", poolSize);
+    f.within("poolSize", poolSize, 0, kMaxPoolSize);
     f("spread", spread);
 }
 

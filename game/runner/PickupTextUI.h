@@ -20,6 +20,7 @@ public:
 
     engine::Ref<engine::GameObject> pickupTextTemplate;
     // Copies made up front; the pool grows past it when more overlap.
+    static constexpr int kMaxPoolSize = 256;  // "+1" texts on screen at once
     int poolSize = 4;
     // Horizontal distance between texts shown at the same time, canvas units (0: all at one place).
     float spread = 0;

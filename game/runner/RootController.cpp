@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/core/EventManager.h"
@@ -22,10 +24,22 @@ std::string RootController::contentProblem() const {
     if (!std::isfinite(forwardSpeed) || forwardSpeed <= 0 || forwardSpeed > kMaxForwardSpeed)
         return "forwardSpeed must be above 0 and at most " + std::to_string(static_cast<int>(kMaxForwardSpeed)) +
                ", not " + engine::Fields::describe(engine::Json(forwardSpeed));
+    if (!std::isfinite(horizontalSpeed) || horizontalSpeed < 0 || horizontalSpeed > kMaxHorizontalSpeed)
+        return "horizontalSpeed must be from 0 to " + std::to_string(static_cast<int>(kMaxHorizontalSpeed)) + ", not " +
+               engine::Fields::describe(engine::Json(horizontalSpeed));
     if (!rootObject) return "rootObject names no object: the runner has nothing to move";
     const engine::GameObject* top = gameObject();
     while (top->parent()) top = top->parent();
     if (!top->getComponentInChildren<FinishController>(true)) return "the level has no finish line (no FinishController)";
+    // The line the stack crosses is what ends the run; without it the level would never end.
+    bool line = false;
+    std::function<void(const engine::GameObject&)> look = [&](const engine::GameObject& g) {
+        if (line) return;
+        if (g.compareTag("FinishLine") && g.getComponent<engine::Collider>()) line = true;
+        for (int i = 0; i < g.childCount() && !line; ++i) look(*g.child(i));
+    };
+    look(*top);
+    if (!line) return "the level has no finish line (no object tagged FinishLine with a trigger to cross)";
     return {};
 }
 

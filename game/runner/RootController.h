@@ -20,6 +20,7 @@ public:
     static constexpr float kFinishSpeed = 22.5f;
     // Faster than this no player could steer; content beyond it is refused.
     static constexpr float kMaxForwardSpeed = 100.0f;
+    static constexpr float kMaxHorizontalSpeed = 50.0f;
 
     engine::Ref<InputManager> inputManager;
     float forwardSpeed = 10;

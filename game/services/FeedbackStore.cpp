@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 #include "engine/platform/App.h"
+#include "engine/platform/FileRead.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/services/Localization.h"
 #include "engine/platform/Log.h"
@@ -32,10 +36,16 @@ FeedbackStore::Result FeedbackStore::Keep(const std::string& text) {
     line["language"] = engine::Localization::currentLanguage();
     line["text"] = Cut(text, kMaxBytes);
     line["cut"] = cut;
-    std::ofstream out(Path(), std::ios::binary | std::ios::app);
-    out << engine::json::write(line) << "\n";
-    if (!out.flush()) {
-        engine::Log::error("[FeedbackStore] Cannot write " + Path());
+    std::string problem;
+    const int fd = engine::FileRead::openForAppend(Path(), problem);
+    // Whole lines only: a full disk leaves the file as it was, and the popup says it was not kept.
+    bool ok = fd >= 0 && engine::FileRead::appendWhole(fd, engine::json::write(line) + "\n", problem);
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        problem = std::strerror(errno);
+    }
+    if (!ok) {
+        engine::Log::error("[FeedbackStore] Cannot write " + Path() + ": " + problem);
         return Result::Failed;
     }
     engine::Log::info("[FeedbackStore] Feedback kept in " + Path() + (cut ? " (cut to " + std::to_string(kMaxBytes) + " bytes)" : ""));

@@ -72,9 +72,15 @@ void MobileAdsManager::LoadSave() {
     SaveManager* store = SaveManager::Instance();
     std::optional<engine::Json> record = store ? store->LoadSave(*this) : std::nullopt;
     adsRemoved_ = record && engine::json::getBool(*record, "ads_removed");
-    const int status = record ? engine::json::getInt(*record, "consent_status") : 0;
-    // A value outside the enumeration (a damaged or edited file) asks again rather than guessing.
-    consentStatus_ = status >= 0 && status <= 2 ? static_cast<ConsentType>(status) : ConsentType::Unknown;
+    const engine::Json& stored = record ? engine::json::member(*record, "consent_status") : engine::Json();
+    // Only a whole number of the enumeration is an answer. Anything else (a damaged or edited file:
+    // true, 1.5, a word) asks again rather than guessing, and the file is kept aside before the
+    // next save replaces it.
+    const bool whole = stored.is_number_integer() || stored.is_number_unsigned();
+    const int64_t status = whole ? stored.get<int64_t>() : 0;
+    consentStatus_ = whole && status >= 0 && status <= 2 ? static_cast<ConsentType>(status) : ConsentType::Unknown;
+    if (!stored.is_null() && !whole)
+        if (store) store->noteDamagedValue(SaveId(), "consent_status holds " + engine::json::write(stored).substr(0, 60) + ", not an answer");
 }
 
 engine::Json MobileAdsManager::Save() {
@@ -140,16 +146,21 @@ engine::Routine MobileAdsManager::checkUserLocation() {
     UserLocation location = UserLocation::Unknown;
     if (!request->succeeded) {
         Logger::LogWarning(LogTag, "Error when checking users location, error: " + request->error);
+    } else if (std::optional<UserLocation> answered = LocationFromAnswer(request->body)) {
+        location = *answered;
     } else {
-        engine::Json answer = engine::Json::parse(request->body, nullptr, /*allow_exceptions=*/false);
-        auto it = answer.is_object() ? answer.find("is_request_in_eea_or_unknown") : answer.end();
-        if (answer.is_object() && it != answer.end() && it->is_boolean())
-            location = it->get<bool>() ? UserLocation::InEEA : UserLocation::NotInEEA;
-        else
-            Logger::LogWarning(LogTag, "Could not parse response, invalid or unexpected format");
+        Logger::LogWarning(LogTag, "Could not parse response, invalid or unexpected format");
     }
     held.reset();
     setUserLocation(location);
+}
+
+std::optional<UserLocation> MobileAdsManager::LocationFromAnswer(const std::string& body) {
+    engine::Json answer;
+    if (!engine::json::parse(body, answer) || !answer.is_object()) return std::nullopt;
+    auto it = answer.find("is_request_in_eea_or_unknown");
+    if (it == answer.end() || !it->is_boolean()) return std::nullopt;
+    return it->get<bool>() ? UserLocation::InEEA : UserLocation::NotInEEA;
 }
 
 void MobileAdsManager::setUserLocation(UserLocation location) {

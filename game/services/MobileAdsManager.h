@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/core/SingletonComponent.h"
@@ -98,6 +99,9 @@ public:
     // given on the command line, so the same arguments give the same run.
     static inline std::string consentHostOverride;
     static bool acceptableConsentHost(const std::string& host, std::string& why);
+    // The consent service's answer ({"is_request_in_eea_or_unknown": true|false}); none when it
+    // is anything else.
+    static std::optional<UserLocation> LocationFromAnswer(const std::string& body);
     std::string consentUrl(std::string& why) const;
 
     void visit(engine::Fields& f) override;

@@ -79,8 +79,8 @@ void MobileAdsSettings::visit(engine::Fields& f) {
     f("moPubConfig", moPubConfig);
     f("unityAdsConfig", unityAdsConfig);
     f("consentHost", consentHost);
-    f("consentTimeoutSeconds", consentTimeoutSeconds);
-    f("consentMaxAnswerBytes", consentMaxAnswerBytes);
+    f.within("consentTimeoutSeconds", consentTimeoutSeconds, 0.1f, 60.0f);
+    f.within("consentMaxAnswerBytes", consentMaxAnswerBytes, 1, 1 << 20);
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ FD_COMPONENT(WorldProgress);
 
 void WorldProgress::visit(engine::Fields& f) {
     f("gameController", gameController);
-    f("groupSize", groupSize);
+    f.within("groupSize", groupSize, 1, 100);
     f("levelNodeTemplate", levelNodeTemplate);
     f("defaultIcon", defaultIcon);
     f("finishedLevelIcon", finishedLevelIcon);

@@ -117,7 +117,7 @@ TEST(ShopCatalogue, DamagedRecordsFallBackAndKeepTheValidData) {
     };
     const Case cases[] = {
         {"owned id not in the catalogue", shopRecord(R"("unlocked_items":["hats_9","shoes_0"],"category_defaults":{"1":"shoes_0"})"),
-         {"hats_9", "shoes_0"}, {{1, "shoes_0"}}, "Owned item \"hats_9\" is not in the catalogue; keeping it"},
+         {"shoes_0"}, {{1, "shoes_0"}}, "Owned item \"hats_9\" is not in the catalogue; dropped"},
         {"default names a missing id", shopRecord(R"("unlocked_items":["hats_1"],"category_defaults":{"0":"hats_7","1":"shoes_0"})"),
          {"hats_1"}, {}, "names an item that is not in the catalogue"},
         {"default of another category", shopRecord(R"("unlocked_items":["hats_1"],"category_defaults":{"1":"hats_1","0":"hats_1"})"),

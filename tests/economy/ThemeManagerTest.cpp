@@ -145,8 +145,10 @@ TEST(Themes, DamagedRecordsFallBackToTheFirstThemeAndKeepTheValidData) {
     };
     const Case cases[] = {
         {"index past the end", themeRecord(R"("active_theme_index":3,"unlocked_themes":["Sea"])"), 0, {"Sea"}, "Saved active theme 3 is not a theme"},
-        {"negative index", themeRecord(R"("active_theme_index":-1,"unlocked_themes":["Sea","Old"])"), 0, {"Sea", "Old"},
+        {"negative index", themeRecord(R"("active_theme_index":-1,"unlocked_themes":["Sea"])"), 0, {"Sea"},
          "Saved active theme -1 is not a theme"},
+        {"name of no theme", themeRecord(R"("active_theme_index":0,"unlocked_themes":["Old","Sea","Gone"])"), 0, {"Sea"},
+         "Unlocked theme \"Old\" and 1 more are not a theme; dropped"},
         {"index of a locked theme", themeRecord(R"("active_theme_index":2,"unlocked_themes":["Sea"])"), 0, {"Sea"},
          "Saved active theme \"Night\" is locked"},
         {"index as text", themeRecord(R"("active_theme_index":"1","unlocked_themes":["Sea"])"), 1, {"Sea"}, ""},

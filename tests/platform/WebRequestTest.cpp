@@ -183,17 +183,44 @@ TEST(WebRequest, HeadersWithLineBreaksAreRefused) {
     }
 }
 
-TEST(WebRequest, RedirectsAreFollowedOnlyToHttp) {
+// A plain http address (a local test server) is never followed anywhere: its redirect answer is
+// no answer, whether it points at http, ftp or the same server.
+TEST(WebRequest, PlainHttpRedirectsAreNotFollowed) {
     LocalServer server;
     TestWorld t;
-    auto ok = WebRequest::get(server.url("/redirect"), {{"X-Test", "r"}});
-    auto ftp = WebRequest::get(server.url("/redirect-ftp"));
-    ASSERT_TRUE(runUntilDone(t, ok));
-    ASSERT_TRUE(runUntilDone(t, ftp));
-    EXPECT_TRUE(ok->succeeded);
-    EXPECT_EQ(ok->body.rfind("hi r", 0), 0u) << ok->body;
-    EXPECT_FALSE(ftp->succeeded);
-    EXPECT_EQ(ftp->body, "");
+    for (const char* path : {"/redirect", "/redirect-ftp"}) {
+        auto r = WebRequest::get(server.url(path), {{"X-Test", "r"}});
+        ASSERT_TRUE(runUntilDone(t, r)) << path;
+        EXPECT_FALSE(r->succeeded) << path;
+        EXPECT_EQ(r->status / 100, 3) << path;
+        EXPECT_EQ(r->body.find("hi r"), std::string::npos) << path;
+    }
+}
+
+// The address is taken apart as libcurl will connect: user information is refused outright (it
+// hid another host behind "127.0.0.1:"), and only the parsed host counts as the loopback host.
+TEST(WebRequest, AddressesAreCheckedAfterParsing) {
+    struct Case {
+        const char* url;
+        bool allowed, loopback, https;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/x", true, true, false},
+        {"http://127.0.0.1", true, true, false},
+        {"HTTPS://example.org/x", true, false, true},
+        {"http://127.0.0.1:x@127.0.0.2:18081", false, false, false},
+        {"http://user@127.0.0.1/", false, false, false},
+        {"https://a:b@example.org/", false, false, false},
+        {"http://127.0.0.1.example.org/", true, false, false},
+        {"http://127.0.0.2/", true, false, false},
+        {"http://[::1]:80/", true, false, false},
+        {"http://127.0.0.1:99999/", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WebRequestSystem::allowedUrl(c.url), c.allowed) << c.url;
+        EXPECT_EQ(WebRequestSystem::isLoopbackHttp(c.url), c.loopback) << c.url;
+        EXPECT_EQ(WebRequestSystem::isHttps(c.url), c.https) << c.url;
+    }
 }
 
 TEST(WebRequest, OversizedAnswerFails) {

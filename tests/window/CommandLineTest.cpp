@@ -47,6 +47,8 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
     std::ofstream(script) << "{\"frame\":1,\"pointer\":\"down\",\"x\":540,\"y\":400}\n";
     const std::string badStart = (dir.path / "bad-start.jsonl").string();
     std::ofstream(badStart) << "{\"seed\":1,\"utc\":\"yesterday\"}\n{\"frame\":9,\"end\":true}\n";
+    const std::string endless = (dir.path / "endless.jsonl").string();
+    std::ofstream(endless) << "{\"frame\":9000000000000000000,\"end\":true}\n";
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -79,6 +81,23 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
         {{"--headless", "--frames", "5", "--log", dir.path.string()}, "--log: cannot write the log to"},
         {{"--autoplay", "--levels", "1", "--screenshot", (dir.path / "shot.png").string()}, "--screenshot has no effect with --autoplay"},
         {{"--headless", "--frames", "5", "--window", "300x500"}, "--window has no effect with --headless"},
+        // An empty value is a mistake, never "not given" (an empty --data-dir played on the real save).
+        {{"--headless", "--frames", ""}, "--frames expects a value"},
+        {{"--headless", "--frames", "5", "--seed", ""}, "--seed expects a value"},
+        {{"--headless", "--frames", "5", "--utc", ""}, "--utc expects a value"},
+        {{"--headless", "--input", ""}, "--input expects a value"},
+        {{"--headless", "--frames", "5", "--screenshot", ""}, "--screenshot expects a value"},
+        {{"--headless", "--frames", "5", "--consent-host", ""}, "--consent-host expects a value"},
+        {{"--headless", "--frames", "5", "--safe-area", ""}, "--safe-area expects a value"},
+        {{"--autoplay", "--levels", ""}, "--levels expects a value"},
+        // CLI11's own mistakes leave with 2 as well, with its message.
+        {{"--headless", "--no-such-flag"}, "no-such-flag"},
+        {{"--headless", "--frames"}, "Run with --help"},
+        {{"--headless", "--frames", "5", "--frames", "6"}, "--frames"},
+        {{"--headless", "--frames", "5", "--utc", "-001-01-01T00:00:00Z"}, "--utc expects"},
+        {{"--headless", "--frames", "5", "--utc", "1969-12-31T23:59:59Z"}, "--utc expects"},
+        {{"--headless", "--input", endless}, "\"frame\" must be at most"},
+        {{"--headless", "--frames", "5", "--consent-host", "http://127.0.0.1:x@127.0.0.2:18081"}, "--consent-host"},
     };
     for (const Case& c : cases) {
         AppRun run = runApp(withData(c.args, dir.path / "data"), {}, 60);
@@ -87,6 +106,15 @@ TEST(CommandLine, RefusesValuesItCannotUse) {
         EXPECT_EQ(run.exitCode, 2) << shown << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << shown << "\n" << run.output;
         EXPECT_FALSE(fs::exists(dir.path / "data" / "save.json")) << shown << ": a refused run must not play";
+    }
+    // An empty --data-dir or --content (on their own: the cases above add both): refused, and the
+    // default data folder (here a scratch one) is never touched.
+    const fs::path home = dir.path / "home";
+    for (const char* option : {"--data-dir", "--content"}) {
+        AppRun run = runApp({"--headless", "--frames", "5", option, ""}, {"XDG_DATA_HOME=" + home.string(), "HOME=" + home.string()}, 60);
+        EXPECT_EQ(run.exitCode, 2) << option << "\n" << run.output;
+        EXPECT_NE(run.output.find(std::string(option) + " expects a value"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(home / "fabricdash" / "save.json")) << option;
     }
 }
 
@@ -121,6 +149,38 @@ TEST(CommandLine, ALevelThatCouldNeverEndStopsTheRun) {
     }
 }
 
+// Content values that would abort, stall or never end a run are refused at load, naming the file,
+// the object and the field; the run ends at once with a failure.
+TEST(CommandLine, ContentValuesOutsideTheirRangesStopTheRun) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* says;
+    } cases[] = {
+        {"ui/hud/PickupText.json", "\"poolSize\": 4", "\"poolSize\": 2000000000", "field \"poolSize\": must be from 0 to 256"},
+        {"levels/level01.json", "\"health\":3", "\"health\":-2147483648", "field \"health\": must be from 1.0 to 1000.0"},
+        {"levels/level01.json", "\"horizontalSpeed\":1.5", "\"horizontalSpeed\":-1e30", "horizontalSpeed must be from 0 to 50"},
+        {"levels/level01.json", "\"tag\":\"FinishLine\"", "\"tag\":\"Untagged\"", "the level has no finish line"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir("fd_cli_ranges");
+        const fs::path content = dir.path / "content";
+        fs::copy(engine::App::contentDir(), content, fs::copy_options::recursive);
+        const fs::path file = content / c.file;
+        std::string text = readFile(file);
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.file << " no longer holds " << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(file, std::ios::trunc) << text;
+        AppRun run = runApp({"--headless", "--frames", "600", "--data-dir", (dir.path / "data").string(), "--content", content.string()}, {}, 120);
+        EXPECT_EQ(run.exitCode, 1) << c.to << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.file), std::string::npos) << c.to << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.to << "\n" << run.output;
+    }
+}
+
 TEST(CommandLine, AcceptsTheEdgesOfItsRanges) {
     if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
     TempFolder dir("fd_cli_accept");
@@ -152,6 +212,56 @@ TEST(CommandLine, ASecondGameOnTheSameDataFolderIsRefused) {
     EXPECT_EQ(first.exitCode, 0) << first.output;
     // Once the first has ended the folder is free again.
     EXPECT_EQ(runApp(withData({"--headless", "--frames", "5"}, data), {}, 120).exitCode, 0);
+}
+
+// A data folder the game cannot use has its own exit code; 4 stays "another game holds it".
+TEST(CommandLine, AnUnusableDataFolderIsRefusedWithItsOwnCode) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    TempFolder dir("fd_cli_unusable");
+    const fs::path file = dir.path / "a-file";
+    std::ofstream(file) << "x";
+    const fs::path lockFolder = dir.path / "lock-folder";
+    fs::create_directories(lockFolder / ".lock");
+    const fs::path readOnly = dir.path / "read-only";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    std::vector<fs::path> folders = {file, lockFolder};
+    if (::geteuid() != 0) folders.push_back(readOnly);  // root writes anywhere
+    for (const fs::path& data : folders) {
+        AppRun run = runApp(withData({"--headless", "--frames", "5"}, data), {}, 60);
+        EXPECT_EQ(run.exitCode, 6) << data << "\n" << run.output;
+        EXPECT_NE(run.output.find("cannot be used"), std::string::npos) << data << "\n" << run.output;
+    }
+    fs::permissions(readOnly, fs::perms::owner_all);
+}
+
+// A stop from outside ends a headless run or an autoplay as a quit does: saved, exit code 0.
+TEST(CommandLine, StopSignalsSaveAndQuit) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"--scene", "MainScene", "--headless", "--frames", "100000000", "--verbose"},
+                                                     std::vector<std::string>{"--autoplay", "--levels", "1000", "--verbose"}}) {
+            TempFolder dir("fd_cli_signal");
+            AppRun run = runAppAndSignal(withData(args, dir.path / "data"), {}, 120, "Save file path", signal);
+            EXPECT_FALSE(run.timedOut) << signal << " " << args[0] << "\n" << run.output;
+            EXPECT_EQ(run.exitCode, 0) << signal << " " << args[0] << "\n" << run.output;
+            EXPECT_TRUE(fs::exists(dir.path / "data" / "save.json")) << signal << " " << args[0];
+        }
+    }
+}
+
+// Temporary files left by writes that a kill cut short are removed at the next start.
+TEST(CommandLine, LeftoverTemporaryFilesAreRemovedAtStart) {
+    if (appPath().empty()) GTEST_SKIP() << "fabricdash is not built next to the tests";
+    TempFolder dir("fd_cli_leftover");
+    const fs::path data = dir.path / "data";
+    fs::create_directories(data);
+    for (const char* name : {"save.json.tmp-123-1", "save.json.tmp-99-7", "localisation.json.tmp-5-2"}) std::ofstream(data / name) << "{";
+    std::ofstream(data / "save.json.keep") << "{}";
+    AppRun run = runApp(withData({"--headless", "--frames", "5"}, data), {}, 60);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (auto& e : fs::directory_iterator(data)) EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    EXPECT_TRUE(fs::exists(data / "save.json.keep"));
 }
 
 TEST(CommandLine, ARunWhoseSaveCouldNotBeWrittenFails) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/platform/App.h"
+#include "engine/platform/FileRead.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -50,7 +51,15 @@ int GlyphAtlas::font(const std::string& path, int pixelSize) {
     if (byPath != fontIds_.end())
         if (auto it = byPath->second.find(pixelSize); it != byPath->second.end()) return it->second;
     if (!ttfInit_ || failedFiles_.count(path)) return 0;
-    TTF_Font* ttf = TTF_OpenFont(path.c_str(), pixelSize);
+    // The font's bytes stay with it: SDL_ttf reads glyphs from them as long as the font is open.
+    auto bytes = std::make_shared<std::string>();
+    std::string problem;
+    if (FileRead::read(path, FileRead::kAssetFileBytes, *bytes, problem) != FileRead::Status::Read) {
+        failedFiles_[path] = true;
+        Log::error("[GlyphAtlas] Cannot open font " + problem);
+        return 0;
+    }
+    TTF_Font* ttf = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixelSize);
     if (!ttf) {
         failedFiles_[path] = true;
         Log::error("[GlyphAtlas] Cannot open font " + path + ": " + TTF_GetError());
@@ -59,6 +68,7 @@ int GlyphAtlas::font(const std::string& path, int pixelSize) {
     TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
     int id = nextFont_++;
     fonts_[id].ttf = ttf;
+    fonts_[id].bytes = std::move(bytes);
     fontIds_[path][pixelSize] = id;
     return id;
 }

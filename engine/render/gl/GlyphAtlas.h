@@ -55,6 +55,7 @@ public:
 private:
     struct Font {
         TTF_Font* ttf = nullptr;
+        std::shared_ptr<const std::string> bytes;  // the file, read by SDL_ttf while the font is open
         std::map<uint32_t, Glyph> glyphs;
     };
     bool place(int w, int h, int& x, int& y);
