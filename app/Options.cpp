@@ -10,6 +10,7 @@
 
 #include "app/UiOptions.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/StdCompat.h"  // std::from_chars for floating point
 #include "game/services/MobileAdsManager.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/platform/StdCompat.h"  // std::from_chars for floating point
+
 namespace engine::json {
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SharedLibrary.h"
+#include "engine/services/WebRequestRules.h"
 
 namespace engine {
 
@@ -91,13 +92,8 @@ const Curl& api() {
 
 CURLM* asMulti(void* m) { return static_cast<CURLM*>(m); }
 
-
-bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using requestrules::hasLineBreak;
+using requestrules::lower;
 
 }  // namespace
 
@@ -123,24 +119,6 @@ bool WebRequestSystem::openMulti() {
     if (!multi_) Log::error("[WebRequest] Cannot start the web request machinery" + (error.empty() ? "" : ": " + error));
     return multi_ != nullptr;
 }
-
-bool WebRequestSystem::allowedUrl(const std::string& url) {
-    std::string head = lower(url.substr(0, 8));
-    size_t hostAt = head.rfind("http://", 0) == 0 ? 7 : head.rfind("https://", 0) == 0 ? 8 : 0;
-    return hostAt > 0 && url.size() > hostAt && url[hostAt] != '/' && !hasLineBreak(url) &&
-           url.find_first_of(" \t") == std::string::npos;
-}
-
-bool WebRequestSystem::isHttps(const std::string& url) { return allowedUrl(url) && lower(url.substr(0, 8)) == "https://"; }
-
-bool WebRequestSystem::isLoopbackHttp(const std::string& url) {
-    if (!allowedUrl(url) || lower(url.substr(0, 7)) != "http://") return false;
-    const std::string rest = url.substr(7);
-    const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
-    return authority == "127.0.0.1" || authority.rfind("127.0.0.1:", 0) == 0;
-}
-
-std::string WebRequestSystem::loggable(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
 std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, const WebRequest::Headers& headers,
                                                     double timeoutSeconds, size_t maxBodyBytes) {
