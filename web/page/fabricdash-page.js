@@ -116,9 +116,23 @@
       if (err) console.error("[Save] The saved data could not be read from IndexedDB: " + err);
       // Every file the game writes there (the save document, the log of analytics calls, the
       // language) is stored as soon as it is closed.
-      FS.trackingDelegate.onCloseFile = (path) => { if (inData(path)) syncSoon(); };
-      FS.trackingDelegate.onMovePath = (from, to) => { if (inData(to)) syncSoon(); };
-      FS.trackingDelegate.onDeletePath = (path) => { if (inData(path)) syncSoon(); };
+      const close = FS.close, rename = FS.rename, unlink = FS.unlink;
+      FS.close = function (stream) {
+        const file = stream && stream.path;
+        const result = close.apply(this, arguments);
+        if (inData(file)) syncSoon();
+        return result;
+      };
+      FS.rename = function (from, to) {
+        const result = rename.apply(this, arguments);
+        if (inData(to)) syncSoon();
+        return result;
+      };
+      FS.unlink = function (file) {
+        const result = unlink.apply(this, arguments);
+        if (inData(file)) syncSoon();
+        return result;
+      };
       removeRunDependency("fabricdash-data");
     });
   }

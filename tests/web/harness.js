@@ -1,0 +1,158 @@
+// What the browser tests share: a static server for build/web/, Debian's Chromium driven through
+// puppeteer-core (headless, WebGL 2 through SwiftShader), and the game's page driven like a player:
+// controls found by their path in the UI dump, pressed with CDP touch events at their rectangles.
+import {execFileSync} from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import {fileURLToPath} from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, "..", "..");
+export const buildDir = process.env.FD_WEB_DIR || path.join(root, "build", "web");
+export const outputDir = path.join(here, "output");
+// A 9:16 viewport: the page's canvas is the game's column, one reference pixel per 0.375 CSS px.
+export const viewport = {width: 405, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true};
+
+const types = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json", ".png": "image/png", ".json": "application/json", ".jsonl": "text/plain"};
+
+// Serves `dir` (and `extra` files by URL path) on 127.0.0.1 at a free port.
+export function serve(dir, extra = {}) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://127.0.0.1");
+    let file = extra[url.pathname];
+    if (!file) {
+      const rel = path.normalize(decodeURIComponent(url.pathname)).replace(/^([/\\])+/, "");
+      file = path.join(dir, rel || "index.html");
+      if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
+      if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, "index.html");
+    }
+    fs.readFile(file, (err, body) => {
+      if (err) { res.writeHead(404).end(); return; }
+      res.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream",
+        "Content-Length": body.length, "Cache-Control": "no-cache"});
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
+    resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r))});
+  }));
+}
+
+export function chromiumPath() {
+  if (process.env.FD_CHROMIUM) return process.env.FD_CHROMIUM;
+  return execFileSync("sh", ["-c", "command -v chromium"], {encoding: "utf8"}).trim();
+}
+
+// A browser with a profile of its own (its IndexedDB is the player's device).
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "fabricdash-chromium-"));
+  const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-default-apps",
+    "--disable-domain-reliability", "--disable-client-side-phishing-detection", "--no-first-run",
+    "--metrics-recording-only", "--no-default-browser-check", "--disable-features=Translate,MediaRouter,OptimizationHints",
+    "--autoplay-policy=user-gesture-required", "--disable-background-timer-throttling",
+    "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args, userDataDir: profile,
+    defaultViewport: viewport, protocolTimeout: 600000});
+  const close = browser.close.bind(browser);
+  browser.close = async () => { await close(); fs.rmSync(profile, {recursive: true, force: true}); };
+  return browser;
+}
+
+// A page of the game whose console errors (and uncaught exceptions) are kept in page.errors.
+export async function openGame(browser, base, query = "", {context} = {}) {
+  const page = await (context || browser).newPage();
+  page.errors = [];
+  page.lines = [];
+  page.on("console", (m) => {
+    page.lines.push(m.type() + ": " + m.text());
+    if (m.type() === "error") page.errors.push(m.text());
+  });
+  page.on("pageerror", (e) => page.errors.push("uncaught: " + e.message));
+  await page.goto(base + (query ? "?" + query : ""), {waitUntil: "load"});
+  return page;
+}
+
+export async function waitRunning(page, timeout = 120000) {
+  await page.waitForFunction(() => window.fabricdash && fabricdash.state.phase === "running" && fabricdash.state.firstFrameMs > 0,
+    {timeout, polling: 100});
+}
+
+export async function ui(page) {
+  const lines = await page.evaluate(() => fabricdash.dumpUi());
+  return lines.map((l) => JSON.parse(l));
+}
+
+export async function find(page, p) {
+  return (await ui(page)).find((e) => e.path === p) || null;
+}
+
+// Waits until the element at `p` is in the UI (and, with tappable, takes a press); answers it.
+export async function waitFor(page, p, {timeout = 60000, tappable = false} = {}) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const e = await find(page, p);
+    if (e && (!tappable || (e.raycast && e.interactable))) return e;
+    if (Date.now() > until) throw new Error(`${p} did not appear within ${timeout} ms`);
+    await sleep(100);
+  }
+}
+
+export function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
+
+// A point of the 1080x1920 reference screen (origin bottom left) in the page's CSS pixels.
+export function toPage(x, y) {
+  return {x: (x * viewport.width) / 1080, y: viewport.height - (y * viewport.height) / 1920};
+}
+
+export function centre(e) { return {x: e.rect[0] + e.rect[2] / 2, y: e.rect[1] + e.rect[3] / 2}; }
+
+// A finger down and up at the element's centre, a few frames apart, as a person taps.
+export async function tap(page, e) {
+  const c = centre(e), p = toPage(c.x, c.y);
+  await page.touchscreen.touchStart(p.x, p.y);
+  await sleep(80);
+  await page.touchscreen.touchEnd();
+  await sleep(120);
+}
+
+// A finger drag in reference pixels, in whole CSS pixel steps at a steady pace.
+export async function drag(page, from, to, {steps = 20, stepMs = 16, hold = true} = {}) {
+  const a = toPage(from.x, from.y), b = toPage(to.x, to.y);
+  await page.touchscreen.touchStart(Math.round(a.x), Math.round(a.y));
+  for (let i = 1; i <= steps; i++) {
+    await sleep(stepMs);
+    await page.touchscreen.touchMove(Math.round(a.x + ((b.x - a.x) * i) / steps), Math.round(a.y + ((b.y - a.y) * i) / steps));
+  }
+  if (!hold) await page.touchscreen.touchEnd();
+}
+
+export async function screenshot(page, name) {
+  fs.mkdirSync(outputDir, {recursive: true});
+  const file = path.join(outputDir, name);
+  await page.screenshot({path: file});
+  return file;
+}
+
+export async function readSave(page) {
+  await page.evaluate(() => fabricdash.synced());
+  return page.evaluate(() => fabricdash.readData("save.json"));
+}
+
+// The first start's consent question, answered yes when it is asked.
+export async function answerConsent(page, timeout = 30000) {
+  const until = Date.now() + timeout;
+  while (Date.now() < until) {
+    const all = await ui(page);
+    const yes = all.find((e) => e.path === "Popups/consent/Box/BtnYes" && e.raycast && e.interactable);
+    if (yes) { await tap(page, yes); return true; }
+    if (all.some((e) => e.path === "Menus/Screens/main/TapArea" && e.raycast && e.interactable)) return false;
+    await sleep(150);
+  }
+  return false;
+}
