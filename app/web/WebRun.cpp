@@ -46,8 +46,17 @@ int WebRun::start() {
         ownWorld_->headless = false;
         world_ = ownWorld_.get();
     }
-    engine::Random::seed(options_.seed);
-    if (!options_.utc.empty()) engine::Clock::startAt(options_.utc);
+    if (std::string error; !options_.input.empty() && !script_.load(options_.input, error)) {
+        engine::Log::error(error);
+        return 2;
+    }
+    // As headless: a recorded session brings the seed and start time it ran with; the query wins.
+    engine::Random::seed(options_.seedGiven || !script_.hasSeed() ? options_.seed : script_.seed());
+    const std::string utc = options_.utc.empty() ? script_.utc() : options_.utc;
+    if (!utc.empty() && !engine::Clock::startAt(utc)) {
+        engine::Log::error(options_.input + ": \"utc\" is not a moment like 2026-12-23T10:00:00Z: " + utc);
+        return 2;
+    }
 
     window_ = engine::Window::open(ws);
     if (!window_) {
@@ -59,10 +68,6 @@ int WebRun::start() {
     presenter_ = std::make_unique<FramePresenter>(*surface_, FramePresenter::Settings{"", 1, options_.stats, true});
     if (!presenter_->init(*world_)) return 1;
     if (int rc = UiOptions::apply(options_, world_->input)) return rc;
-    if (std::string error; !options_.input.empty() && !script_.load(options_.input, error)) {
-        engine::Log::error(error);
-        return 2;
-    }
     // As headless: a script runs to the frame it ends on, unless --frames says otherwise; the run
     // then quits (and saves) as a finished headless run does.
     lastFrame_ = options_.frames > 0 ? options_.frames : script_.endFrame();

@@ -156,3 +156,28 @@ export async function answerConsent(page, timeout = 30000) {
   }
   return false;
 }
+
+// The consent location service on 127.0.0.1: answers whether the player is in the EEA (`inEea`),
+// allows the game's page (another origin) to read it, and counts the lookups.
+export function consentServer(inEea = false) {
+  const seen = [];
+  const server = http.createServer((req, res) => {
+    seen.push(req.url);
+    if (req.method === "OPTIONS") {
+      res.writeHead(204, {"Access-Control-Allow-Origin": "*", "Access-Control-Allow-Headers": "*"}).end();
+      return;
+    }
+    if (!req.url.startsWith("/getconfig/pubvendors")) { res.writeHead(404, {"Access-Control-Allow-Origin": "*"}).end(); return; }
+    res.writeHead(200, {"Content-Type": "application/json", "Access-Control-Allow-Origin": "*"});
+    res.end(JSON.stringify({is_request_in_eea_or_unknown: inEea}));
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
+    resolve({host: `http://127.0.0.1:${server.address().port}`, seen, close: () => new Promise((r) => server.close(r))});
+  }));
+}
+
+// The console errors of a session, less the one the game logs at error level by design: the ad
+// adapters have no ad network set up, which they say as an error on every platform.
+export function consoleErrors(page) {
+  return page.errors.filter((e) => !/^\[(AdMob|MoPubNetworkHandler)\] \w+ has not been setup in Mobile Ads Settings$/.test(e));
+}
