@@ -39,8 +39,9 @@ int WebRun::start() {
         // The bot plays on the fixed time step it plays on everywhere, in a world it steps itself.
         session_ = std::make_unique<game::HeadlessSession>();
         world_ = &session_->world();
-        world_->system<engine::RenderSystem>().setBuildingFrames(true);  // shown here
-        engine::App::setHeadless(false);
+        // It plays as it does headless on the desktop (no consent lookup without ?consent-host,
+        // no links opened), only drawn here.
+        world_->system<engine::RenderSystem>().setBuildingFrames(true);
     } else {
         ownWorld_ = std::make_unique<engine::World>();
         ownWorld_->headless = false;
@@ -72,7 +73,9 @@ int WebRun::start() {
     // then quits (and saves) as a finished headless run does.
     lastFrame_ = options_.frames > 0 ? options_.frames : script_.endFrame();
     pump_ = std::make_unique<engine::EventPump>(window_.get());
-    pump_->updateSizes(*world_);
+    // The bot presses in the 1080x1920 screen of a headless run; the page's input takes over the
+    // world's screen once it has played its levels.
+    if (!options_.autoplay) pump_->updateSizes(*world_);
 
     if (session_) {
         if (!session_->start(options_.scene)) return 1;
@@ -91,7 +94,12 @@ void WebRun::frame() {
         w.input.queueKey(engine::Key::Escape, false);
         backHeld_ = false;
     }
-    pump_->poll(w);
+    if (bot_ && botPlaying()) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the bot has the game until its levels are played
+    } else {
+        pump_->poll(w);
+    }
     if (w.quitRequested() || w.scenes.loadFailed()) return end();
 
     const double now = emscripten_get_now();
@@ -107,10 +115,11 @@ void WebRun::frame() {
     if (lastFrame_ > 0 && w.time.frameCount >= lastFrame_) end();
 }
 
+bool WebRun::botPlaying() const { return reported_ < static_cast<size_t>(std::max(1, options_.levels)); }
+
 void WebRun::stepBot(float dt) {
-    const bool playing = reported_ < static_cast<size_t>(std::max(1, options_.levels));
     engine::PixelSize size = surface_->drawableSize();
-    if (!playing) {
+    if (!botPlaying()) {
         // The bot has played its levels; the player has the game from here.
         presenter_->frame(*world_, dt);
         return;
@@ -124,6 +133,7 @@ void WebRun::stepBot(float dt) {
         std::fflush(stdout);
         EM_ASM({ if (Module.fdReport) Module.fdReport(UTF8ToString($0)); }, json.c_str());
     }
+    if (!botPlaying()) pump_->updateSizes(*world_);  // the player's from here
 }
 
 void WebRun::end() {

@@ -43,6 +43,7 @@ public:
 
 private:
     void stepBot(float dt);
+    bool botPlaying() const;
     void end();
 
     Options options_;
