@@ -88,14 +88,21 @@ describe("the bot plays a level; the progress survives a reload", () => {
   });
 
   test("after a reload the game goes on at the next level with its coins", async () => {
-    await page.goto(site.url + "?" + START, {waitUntil: "load"});
+    await page.goto(site.url + "?seed=7&utc=2026-12-23T10:00:00Z", {waitUntil: "load"});
     await waitRunning(page);
     const again = JSON.parse(await page.evaluate(() => fabricdash.readData("save.json")));
     assert.deepEqual(again, saved, "IndexedDB kept the save document as it was written");
-    await answerConsent(page, 30000);
     await waitFor(page, HOME, {tappable: true, timeout: 60000});
-    const texts = (await ui(page)).map((e) => e.text).filter(Boolean).join(" | ");
-    assert.match(texts, /\b2\b/, "the home screen shows the second level: " + texts);
+    assert.equal(again.game_manager.last_level_completed, 0, "the first level is completed");
+    const until = Date.now() + 20000;
+    let texts = [];
+    while (Date.now() < until) {
+      texts = (await ui(page)).map((e) => e.text);
+      if (texts.includes("LEVEL 2") && texts.includes(String(saved.game_manager.num_coins))) break;
+      await sleep(250);
+    }
+    assert.ok(texts.includes("LEVEL 2"), "the home screen shows the second level: " + texts.filter(Boolean).join(" | "));
+    assert.ok(texts.includes(String(saved.game_manager.num_coins)), "with the coins it had: " + saved.game_manager.num_coins);
   });
 });
 
@@ -227,5 +234,19 @@ describe("the same input script as headless on the desktop", () => {
     const a = JSON.parse(actual), e = JSON.parse(expected);
     assert.deepEqual(a, e, "the same level outcome");
     assert.equal(actual, expected, "the same bytes");
+  });
+});
+
+describe("a browser without WebGL 2", () => {
+  test("gets a message, not a blank page", async () => {
+    const browser = await launch(["--disable-webgl2"]);
+    try {
+      const page = await openGame(browser, site.url, START);
+      await page.waitForFunction(() => fabricdash.state.phase === "error", {timeout: 30000});
+      assert.match(await page.$eval("#message-title", (e) => e.textContent), /cannot show Fabric Dash/);
+      assert.equal(await page.$eval("#message", (e) => e.hidden), false);
+    } finally {
+      await browser.close();
+    }
   });
 });

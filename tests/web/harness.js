@@ -48,7 +48,7 @@ export function chromiumPath() {
 }
 
 // A browser with a profile of its own (its IndexedDB is the player's device).
-export async function launch() {
+export async function launch(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "fabricdash-chromium-"));
   const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
     "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-default-apps",
@@ -57,6 +57,7 @@ export async function launch() {
     "--autoplay-policy=user-gesture-required", "--disable-background-timer-throttling",
     "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  args.push(...extraArgs);
   const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args, userDataDir: profile,
     defaultViewport: viewport, protocolTimeout: 600000});
   const close = browser.close.bind(browser);
@@ -144,17 +145,15 @@ export async function readSave(page) {
   return page.evaluate(() => fabricdash.readData("save.json"));
 }
 
-// The first start's consent question, answered yes when it is asked.
+// The first start's consent question (it comes once the location lookup answers), answered yes.
 export async function answerConsent(page, timeout = 30000) {
-  const until = Date.now() + timeout;
-  while (Date.now() < until) {
-    const all = await ui(page);
-    const yes = all.find((e) => e.path === "Popups/consent/Box/BtnYes" && e.raycast && e.interactable);
-    if (yes) { await tap(page, yes); return true; }
-    if (all.some((e) => e.path === "Menus/Screens/main/TapArea" && e.raycast && e.interactable)) return false;
-    await sleep(150);
+  const yes = await waitFor(page, "Popups/consent/Box/BtnYes", {tappable: true, timeout});
+  await tap(page, yes);
+  const until = Date.now() + 10000;
+  while (await find(page, "Popups/consent/Box/BtnYes")) {
+    if (Date.now() > until) throw new Error("the consent question stayed open after YES");
+    await sleep(100);
   }
-  return false;
 }
 
 // The consent location service on 127.0.0.1: answers whether the player is in the EEA (`inEea`),
