@@ -5,7 +5,7 @@ import {execFileSync} from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import {answerConsent, buildDir, consoleErrors, consentServer, drag, find, launch, openGame, readSave, screenshot, serve, sleep, tap, toPage, ui, waitFor,
+import {answerConsent, buildDir, consoleErrors, consentServer, drag, find, launch, openGame, press, readSave, screenshot, serve, sleep, tap, toPage, ui, waitFor,
   waitRunning} from "./harness.js";
 
 const HOME = "Menus/Screens/main/TapArea";
@@ -131,6 +131,8 @@ describe("a level played with recorded touches", () => {
       else await page.touchscreen.touchEnd();
     }
     await waitFor(page, LEVEL_END, {tappable: true, timeout: 120000});
+    await sleep(1500);
+    await screenshot(page, "level-end-touch.png");
     assert.deepEqual(consoleErrors(page), []);
   });
 });
@@ -147,8 +149,8 @@ describe("the settings' language choice", () => {
     await answerConsent(page, 60000);
     await waitFor(page, HOME, {tappable: true, timeout: 60000});
     assert.equal((await find(page, tapText)).text, "DRAG TO PLAY");
-    await tap(page, await waitFor(page, "Menus/Screens/main/Entries/SettingsEntry", {tappable: true}));
-    await tap(page, await waitFor(page, "Popups/settings/Box/Lang1", {tappable: true}));
+    await press(page, "Menus/Screens/main/Entries/SettingsEntry");
+    await press(page, "Popups/settings/Box/Lang1");
     await sleep(800);
     assert.equal((await find(page, tapText)).text, "OYNAMAK İÇİN SÜRÜKLE");
     await page.evaluate(() => fabricdash.synced());

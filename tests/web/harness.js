@@ -147,13 +147,18 @@ export async function readSave(page) {
 
 // The first start's consent question (it comes once the location lookup answers), answered yes.
 export async function answerConsent(page, timeout = 30000) {
-  const yes = await waitFor(page, "Popups/consent/Box/BtnYes", {tappable: true, timeout});
-  await tap(page, yes);
-  const until = Date.now() + 10000;
-  while (await find(page, "Popups/consent/Box/BtnYes")) {
-    if (Date.now() > until) throw new Error("the consent question stayed open after YES");
-    await sleep(100);
+  await waitFor(page, "Popups/consent/Box/BtnYes", {tappable: true, timeout});
+  // Pressed once it has come to rest, as a person presses it; a press during its entrance may land
+  // beside the button, and a person would press again.
+  for (let attempt = 0; attempt < 3; attempt++) {
+    await sleep(1000);
+    const yes = await find(page, "Popups/consent/Box/BtnYes");
+    if (!yes) return;
+    await tap(page, yes);
+    await sleep(1000);
+    if (!(await find(page, "Popups/consent/Box/BtnYes"))) return;
   }
+  throw new Error("the consent question stayed open after YES");
 }
 
 // The consent location service on 127.0.0.1: answers whether the player is in the EEA (`inEea`),
@@ -179,4 +184,11 @@ export function consentServer(inEea = false) {
 // adapters have no ad network set up, which they say as an error on every platform.
 export function consoleErrors(page) {
   return page.errors.filter((e) => !/^\[(AdMob|MoPubNetworkHandler)\] \w+ has not been setup in Mobile Ads Settings$/.test(e));
+}
+
+// Presses the control at `p` once it takes input and has come to rest (popups slide and scale in).
+export async function press(page, p, timeout = 30000) {
+  await waitFor(page, p, {tappable: true, timeout});
+  await sleep(1000);
+  await tap(page, await waitFor(page, p, {tappable: true, timeout}));
 }
