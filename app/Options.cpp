@@ -12,6 +12,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/StdCompat.h"  // std::from_chars for floating point
 #include "game/services/MobileAdsManager.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 namespace {
@@ -45,8 +46,8 @@ std::vector<std::string> ContentPrefetch::namedFiles(const Json& document) {
 
 ContentPrefetch::ContentPrefetch(const Json& document) : files_(namedFiles(document)), outer_(g_innermost) {
     g_innermost = this;
-    if (files_.size() < 2) {
-        files_.clear();  // nothing to overlap
+    if (files_.size() < 2 || !Threads::available) {
+        files_.clear();  // nothing to overlap, or no worker to overlap it with: read on demand
         return;
     }
     results_.resize(files_.size());

@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -103,6 +107,11 @@ bool App::openURL(const std::string& url) {
         Log::info("[App] Open link: " + url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // A new tab that cannot reach back into the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+    return true;
+#else
     // The opener gets the link as one argument; no shell ever sees it.
     pid_t pid;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
@@ -119,6 +128,7 @@ bool App::openURL(const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 const std::string& App::lastOpenedURL() { return st().lastURL; }

@@ -7,6 +7,8 @@
 
 #include "engine/platform/FileRead.h"
 
+#include "engine/platform/StdCompat.h"  // std::from_chars for floating point
+
 namespace engine::json {
 namespace {
 

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "engine/platform/StdCompat.h"  // std::from_chars for floating point
+
 namespace engine {
 namespace {
 constexpr float kTau = 2.0f * math::kPi;

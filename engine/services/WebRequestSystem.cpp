@@ -8,6 +8,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SharedLibrary.h"
+#include "engine/services/WebRequestRules.h"
 
 namespace engine {
 
@@ -98,13 +99,8 @@ const Curl& api() {
 
 CURLM* asMulti(void* m) { return static_cast<CURLM*>(m); }
 
-
-bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using requestrules::hasLineBreak;
+using requestrules::lower;
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 //       co_await engine::NextFrame();
 //       co_await engine::WaitUntil([this] { return ready; });
 //   }
-#include <coroutine>
+#include "engine/platform/StdCompat.h"  // <coroutine>
 #include <functional>
 #include <memory>
 #include <type_traits>

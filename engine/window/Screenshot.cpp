@@ -1,13 +1,18 @@
 #include "engine/window/Screenshot.h"
 
 #include <epoxy/gl.h>
+#ifndef __EMSCRIPTEN__
 #include <zlib.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/platform/Log.h"
 
+// The browser build has no zlib (a page takes its screenshots through the browser): stb's own
+// deflate writes its rare PNGs.
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // zlib's deflate at level 3 instead of stb's own: a 1080x1920 frame takes ~30 ms instead of ~200
@@ -26,6 +31,7 @@ unsigned char* deflateForPng(unsigned char* data, int length, int* outLength, in
 }  // namespace
 
 #define STBIW_ZLIB_COMPRESS deflateForPng
+#endif
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push

@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/StdCompat.h"  // std::to_chars for floating point
 
 namespace game {
 

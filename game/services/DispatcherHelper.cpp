@@ -5,6 +5,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Threads.h"
 #include "engine/time/World.h"
 
 namespace game {
@@ -41,6 +42,10 @@ void DispatcherHelper::RunOnMainThread(Action action) {
 }
 
 void DispatcherHelper::RunAsync(Action action) {
+    if constexpr (!engine::Threads::available) {
+        RunOnMainThread(std::move(action));  // between frames, where no thread can be started
+        return;
+    }
     std::thread([a = std::move(action)] {
         try {
             a();

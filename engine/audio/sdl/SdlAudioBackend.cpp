@@ -41,12 +41,20 @@ struct Mixer {
 // The library, loaded once per process; none (and why in `error`) when it cannot be.
 const Mixer* mixer(std::string& error) {
     static std::string failure;
+#ifdef __EMSCRIPTEN__
+    // A page loads no libraries: the browser build links SDL2_mixer in.
+    static const Mixer linked{&::Mix_OpenAudio, &::Mix_CloseAudio, &::Mix_QuerySpec, &::Mix_AllocateChannels,
+                              &::Mix_QuickLoad_RAW, &::Mix_FreeChunk, &::Mix_PlayChannelTimed, &::Mix_HaltChannel,
+                              &::Mix_Volume, &::Mix_Playing};
+    static const Mixer* loaded = &linked;
+#else
     static const Mixer* loaded = []() -> const Mixer* {
         static SharedLibrary lib;
         static Mixer m;
         if (!lib.open({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, failure) || !m.load(lib, failure)) return nullptr;
         return &m;
     }();
+#endif
     if (!loaded) error = failure;
     return loaded;
 }
