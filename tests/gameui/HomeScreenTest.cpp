@@ -18,6 +18,7 @@
 #include "engine/render/ParticleRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiDump.h"
+#include "game/persistence/SaveManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameConstants.h"
 #include "game/economy/PurchaseCelebration.h"
@@ -429,6 +430,8 @@ TEST(Reachable, NoRunStartsUnderTheConsentCardAndAfterYesTheTutorialShows) {
     EXPECT_TRUE(h.levelStarts.size() == 1u);
 
     h.tap("Popups/consent/Box/BtnYes");
+    // Handed to the writer at the end of the frame that took the answer; on disk once it is done.
+    if (game::SaveManager* store = game::SaveManager::InstanceIfExists()) store->WaitForWrites();
     EXPECT_NE(readFile(data.file("save.json")).find(R"("consent_status":1)"), std::string::npos) << "the answer is saved at once";
     EXPECT_EQ(readFile(data.file("save.json")).find(R"("gameplayCompleted":true)"), std::string::npos);
     h.frames(40);

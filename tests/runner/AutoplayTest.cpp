@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Json.h"
+#include "game/persistence/SaveManager.h"
 #include "game/runner/AutoplayBot.h"
 #include "game/runner/HeadlessSession.h"
 #include "game/ui/popups/Popup.h"
@@ -67,6 +68,7 @@ TEST(Autoplay, OnANewDayTheBotTakesTheGiftAndTheSpinLikeAPlayerThenPlays) {
     EXPECT_TRUE(tapped(bot, "dailySpin/BtnSpin"));
     EXPECT_TRUE(tapped(bot, "dailySpin/BtnClose"));
     // Taken as a player takes them: both stamped today, their coins in the balance.
+    if (game::SaveManager* store = game::SaveManager::InstanceIfExists()) store->WaitForWrites();
     const engine::Json save = data.save();
     EXPECT_EQ(save["daily_spin_manager"]["timestamp"], "20261224") << save.dump();
     EXPECT_EQ(save["daily_gift_manager"]["timestamp"], "20261224") << save.dump();

@@ -161,7 +161,7 @@ TEST(CommandLine, ContentValuesOutsideTheirRangesStopTheRun) {
     } cases[] = {
         {"ui/hud/PickupText.json", "\"poolSize\": 4", "\"poolSize\": 2000000000", "field \"poolSize\": must be from 0 to 256"},
         {"levels/level01.json", "\"health\":3", "\"health\":-2147483648", "field \"health\": must be from 1.0 to 1000.0"},
-        {"levels/level01.json", "\"horizontalSpeed\":1.5", "\"horizontalSpeed\":-1e30", "horizontalSpeed must be from 0 to 50"},
+        {"levels/level01.json", "\"horizontalSpeed\":0.01", "\"horizontalSpeed\":-1e30", "horizontalSpeed must be from 0 to 50"},
         {"levels/level01.json", "\"tag\":\"FinishLine\"", "\"tag\":\"Untagged\"", "the level has no finish line"},
     };
     for (const Case& c : cases) {
