@@ -73,6 +73,7 @@ extern "C" void alsaToLog(const char* file, int line, const char* function, int,
 }
 
 void quietAlsa() {
+#ifndef __EMSCRIPTEN__  // the browser's audio has no ALSA, and a page cannot open libraries
     static bool done = false;
     if (done) return;
     done = true;
@@ -82,6 +83,7 @@ void quietAlsa() {
     int (*setHandler)(ErrorHandler) = nullptr;
     if (alsa.open({"libasound.so.2"}, unused) && alsa.find(setHandler, "snd_lib_error_set_handler", unused))
         setHandler(&alsaToLog);
+#endif
 }
 
 // Set once a backend exists: the library is loaded.
