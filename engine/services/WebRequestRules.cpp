@@ -31,7 +31,7 @@ using requestrules::lower;
 #ifdef __EMSCRIPTEN__
 // The browser build has no libcurl: the same rules on a parser of our own, which refuses whatever it
 // cannot read plainly (user information, a bracketed or unusual host), so the host checked is the
-// host fetch connects to. The desktop's definitions, on libcurl's parser, are with the transfers.
+// host fetch connects to. The desktop's parser, libcurl's, is with the transfers.
 bool WebRequestSystem::parseUrl(const std::string& url, UrlParts& parts, std::string& why) {
     parts = UrlParts{};
     const std::string head = lower(url.substr(0, 8));
@@ -63,7 +63,9 @@ bool WebRequestSystem::parseUrl(const std::string& url, UrlParts& parts, std::st
     }
     return true;
 }
+#endif
 
+// On either parser.
 bool WebRequestSystem::allowedUrl(const std::string& url) {
     UrlParts parts;
     std::string why;
@@ -83,6 +85,5 @@ bool WebRequestSystem::isLoopbackHttp(const std::string& url) {
 }
 
 std::string WebRequestSystem::loggable(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
-#endif
 
 }  // namespace engine

@@ -177,26 +177,6 @@ bool WebRequestSystem::parseUrl(const std::string& url, UrlParts& parts, std::st
     return ok;
 }
 
-bool WebRequestSystem::allowedUrl(const std::string& url) {
-    UrlParts parts;
-    std::string why;
-    return parseUrl(url, parts, why);
-}
-
-bool WebRequestSystem::isHttps(const std::string& url) {
-    UrlParts parts;
-    std::string why;
-    return parseUrl(url, parts, why) && parts.scheme == "https";
-}
-
-bool WebRequestSystem::isLoopbackHttp(const std::string& url) {
-    UrlParts parts;
-    std::string why;
-    return parseUrl(url, parts, why) && parts.scheme == "http" && parts.host == "127.0.0.1";
-}
-
-std::string WebRequestSystem::loggable(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
-
 std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, const WebRequest::Headers& headers,
                                                     double timeoutSeconds, size_t maxBodyBytes) {
     auto r = std::make_shared<WebRequest>();
