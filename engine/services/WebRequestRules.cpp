@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/platform/Log.h"
 #include "engine/services/WebRequestSystem.h"
 
 namespace engine {
@@ -85,5 +86,25 @@ bool WebRequestSystem::isLoopbackHttp(const std::string& url) {
 }
 
 std::string WebRequestSystem::loggable(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
+std::shared_ptr<WebRequest> WebRequestSystem::prepare(const std::string& url, const WebRequest::Headers& headers,
+                                                      double timeoutSeconds, size_t maxBodyBytes) {
+    auto r = std::make_shared<WebRequest>();
+    r->url = url;
+    r->headers = headers;
+    r->timeoutSeconds = timeoutSeconds > 0 ? timeoutSeconds : WebRequest::kDefaultTimeoutSeconds;
+    r->maxBodyBytes = maxBodyBytes > 0 && maxBodyBytes < kMaxBodyBytes ? maxBodyBytes : kMaxBodyBytes;
+    std::string why;
+    UrlParts parts;
+    if (std::string problem; !parseUrl(url, parts, problem))
+        why = "Refusing URL (only http and https are allowed; this one " + problem + "): " + loggable(url);
+    else if (std::string bad; !requestrules::headersValid(headers, bad))
+        why = "Refusing request with an invalid header: " + bad;
+    if (!why.empty()) {
+        Log::warning("[WebRequest] " + why);
+        r->fail(why);
+    }
+    return r;
+}
 
 }  // namespace engine

@@ -179,23 +179,13 @@ bool WebRequestSystem::parseUrl(const std::string& url, UrlParts& parts, std::st
 
 std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, const WebRequest::Headers& headers,
                                                     double timeoutSeconds, size_t maxBodyBytes) {
-    auto r = std::make_shared<WebRequest>();
-    r->url = url;
-    r->headers = headers;
-    r->timeoutSeconds = timeoutSeconds > 0 ? timeoutSeconds : WebRequest::kDefaultTimeoutSeconds;
-    r->maxBodyBytes = maxBodyBytes > 0 && maxBodyBytes < kMaxBodyBytes ? maxBodyBytes : kMaxBodyBytes;
-
+    auto r = prepare(url, headers, timeoutSeconds, maxBodyBytes);
+    if (r->isDone) return r;
     auto refuse = [&](const std::string& why) {
         Log::warning("[WebRequest] " + why);
         r->fail(why);
         return r;
     };
-    UrlParts parts;
-    if (std::string why; !parseUrl(url, parts, why))
-        return refuse("Refusing URL (only http and https are allowed; this one " + why + "): " + loggable(url));
-    for (auto& [name, value] : headers)
-        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos)
-            return refuse("Refusing request with an invalid header: " + name);
     if (!openMulti()) return refuse("Web requests are not available");
 
     auto t = std::make_unique<Transfer>();
@@ -213,7 +203,7 @@ std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, cons
     api().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     // An https address may move to another https address only; a plain http one (a local test
     // server) is never followed anywhere: its redirect answer fails the request.
-    const bool secure = parts.scheme == "https";
+    const bool secure = isHttps(url);
     api().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     api().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     api().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

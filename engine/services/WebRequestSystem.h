@@ -42,6 +42,10 @@ public:
     static bool isLoopbackHttp(const std::string& url);
     // The URL without its query and fragment, for log lines (a query may carry a token).
     static std::string loggable(const std::string& url);
+    // A new request for `url` with its limits clamped; already failed, with a warning logged, when
+    // the address or a header may not be sent. Both transports start from it.
+    static std::shared_ptr<WebRequest> prepare(const std::string& url, const WebRequest::Headers& headers, double timeoutSeconds,
+                                               size_t maxBodyBytes);
 
     struct Transfer;  // one running transfer (defined with the curl code)
 

@@ -45,20 +45,13 @@ bool WebRequestSystem::openMulti() { return true; }
 
 std::shared_ptr<WebRequest> WebRequestSystem::start(const std::string& url, const WebRequest::Headers& headers,
                                                     double timeoutSeconds, size_t maxBodyBytes) {
-    auto r = std::make_shared<WebRequest>();
-    r->url = url;
-    r->headers = headers;
-    r->timeoutSeconds = timeoutSeconds > 0 ? timeoutSeconds : WebRequest::kDefaultTimeoutSeconds;
-    r->maxBodyBytes = maxBodyBytes > 0 && maxBodyBytes < kMaxBodyBytes ? maxBodyBytes : kMaxBodyBytes;
-
+    auto r = prepare(url, headers, timeoutSeconds, maxBodyBytes);
+    if (r->isDone) return r;
     auto refuse = [&](const std::string& why) {
         Log::warning("[WebRequest] " + why);
         r->fail(why);
         return r;
     };
-    if (!allowedUrl(url)) return refuse("Refusing URL (only http and https are allowed): " + loggable(url));
-    if (std::string bad; !requestrules::headersValid(headers, bad))
-        return refuse("Refusing request with an invalid header: " + bad);
 
     auto t = std::make_unique<Transfer>();
     t->request = r;
