@@ -149,14 +149,13 @@ float barProgress(const fs::path& gameLog) {
 }
 
 // Where a player keeps the spool along level 1, by how far along the track it is (z): the
-// middle for the first pieces, left for the two beside them and on past the pillar and the pieces
-// behind it, the middle again once the whole stack is past the pillar, the right-hand pieces,
-// then the middle through the gap between the walls and on to the judges.
+// middle for the first pieces, left from before the pieces beside them (either lane has pieces
+// there) on past the pillar and the pieces behind it, then the middle for the rest, through the
+// gap between the walls and on to the judges. Every change is well away from an obstacle, so a
+// look that comes late on a busy machine costs a piece at most, never the stack.
 float laneOfLevel1(float z) {
-    if (z < 21) return 0;
-    if (z < 57) return -2.2f;
-    if (z < 66) return 0;
-    if (z < 80) return 2.2f;
+    if (z < 20) return 0;
+    if (z < 58) return -2.2f;
     return 0;
 }
 
@@ -188,13 +187,21 @@ UiFrame playLevel(TourGame& game, const fs::path& gameLog, std::ostream& log, st
         // A level lasts about 35 s; on a slow machine the game plays it slower, so it gets ten minutes at most.
         const auto deadline = Clock::now() + std::chrono::minutes(10);
         for (int look = 0; Clock::now() < deadline; ++look) {
-            frame = game.snapshot(why);
-            if (frame.elements.empty()) return frame;
-            if (frame.shows("BtnNextLevel")) break;
-            if (!frame.shows("TapArea")) started = true;  // the menus went away: the runner is off
-            if (!started && look >= 10) break;
-            // A new step of the bar: where the spool was then, and its pace since the first step.
+            // A player watches the screen all along; the test looks at the frame (a snapshot, slow
+            // on a busy machine) only while the run may not have started yet and once the steering
+            // is over, and between those steers by the bar alone, a few times a tenth of a second.
             const float bar = barProgress(gameLog);
+            const bool steering = started && bar >= 0 && bar < 0.4f;
+            if (!steering) {
+                frame = game.snapshot(why);
+                if (frame.elements.empty()) return frame;
+                if (frame.shows("BtnNextLevel")) break;
+                if (!frame.shows("TapArea")) started = true;  // the menus went away: the runner is off
+                if (!started && look >= 10) break;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            }
+            // A new step of the bar: where the spool was then, and its pace since the first step.
             const Clock::time_point now = Clock::now();
             if (bar > shown) {
                 if (firstStep < 0) {
@@ -210,8 +217,9 @@ UiFrame playLevel(TourGame& game, const fs::path& gameLog, std::ostream& log, st
             // Before the first step, no further than the first step would be.
             const float z = shown < 0 ? std::min(kSpeed * since, kTrack * 0.05f) : kTrack * shown + pace * since;
             const int want = static_cast<int>(std::lround(laneOfLevel1(z) / kUnitsPerPixel));
-            log << std::chrono::duration<float>(now - pressed).count() << " s: bar " << bar << ", pace " << pace << ", z " << z
-                << ", finger " << finger << " -> " << want << "\n";
+            if (!steering || want != finger || look % 10 == 0)
+                log << std::chrono::duration<float>(now - pressed).count() << " s: bar " << bar << ", pace " << pace << ", z " << z
+                    << ", finger " << finger << " -> " << want << "\n";
             std::vector<std::pair<float, float>> path;
             while (finger != want) {
                 finger += std::clamp(want - finger, -kStepPixels, kStepPixels);
