@@ -36,7 +36,7 @@
 #include "support/CountingAllocator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/runner/AutoplayBot.h"
 #include "game/runner/CollectedObjectsParent.h"
 #include "game/runner/CollectibleBehaviour.h"

@@ -21,7 +21,7 @@
 #include "engine/services/Localization.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveManager.h"
-#include "game/services/DispatcherHelper.h"
+#include "game/foundation/DispatcherHelper.h"
 #include "support/GameProcess.h"
 
 namespace {

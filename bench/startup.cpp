@@ -19,7 +19,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/services/Localization.h"
 #include "engine/render/RenderAssets.h"
-#include "game/services/DispatcherHelper.h"
+#include "game/foundation/DispatcherHelper.h"
 #include "support/GameProcess.h"
 
 namespace {

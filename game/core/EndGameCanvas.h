@@ -9,8 +9,8 @@
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/BaseController.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/BaseController.h"
+#include "game/foundation/EventParam.h"
 
 namespace game {
 

@@ -12,9 +12,9 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/BaseController.h"
+#include "game/foundation/BaseController.h"
 #include "game/core/EffectPlayer.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 #include "game/mechanics/ActionMenuController.h"
 
 namespace game {

@@ -13,9 +13,9 @@
 #include "game/economy/CoinAnimationManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MobileAdsManager.h"
-#include "game/services/InvokeOnMainThread.h"
-#include "game/services/Logger.h"
-#include "game/services/Utilities.h"
+#include "game/foundation/InvokeOnMainThread.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/Utilities.h"
 #include "game/ui/animation/UIAnimation.h"
 #include "game/ui/screens/ScreenManager.h"
 

@@ -14,7 +14,7 @@
 #include "engine/time/World.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/GameConstants.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MobileAdsManager.h"
 #include "game/services/SDKManager.h"

@@ -5,7 +5,7 @@
 #include "engine/services/Localize.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/daily/AwardModel.h"
+#include "game/foundation/AwardModel.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/daily/AwardItem.h"
-#include "game/daily/AwardModel.h"
+#include "game/foundation/AwardModel.h"
 #include "game/daily/SpinWheel.h"
 #include "game/ui/popups/Popup.h"
 

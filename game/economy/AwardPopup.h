@@ -4,7 +4,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
 #include "game/daily/AwardItem.h"
-#include "game/daily/AwardModel.h"
+#include "game/foundation/AwardModel.h"
 #include "game/ui/popups/Popup.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Random.h"
 #include "game/core/GameManager.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 #include "game/services/SoundManager.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/SingletonComponent.h"
+#include "game/foundation/SingletonComponent.h"
 #include "game/pooling/ObjectPool.h"
 
 namespace game {

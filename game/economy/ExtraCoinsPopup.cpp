@@ -3,7 +3,7 @@
 #include <any>
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/GameConstants.h"
 #include "game/core/GameManager.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/services/AnalyticsManager.h"

@@ -1,7 +1,7 @@
 #include "game/economy/NotEnoughCoinsPopup.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/GameConstants.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/services/AnalyticsManager.h"
 

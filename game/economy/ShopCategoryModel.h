@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/content/Fields.h"
-#include "game/core/BaseModel.h"
+#include "game/foundation/BaseModel.h"
 #include "game/economy/ShopItemModel.h"
 
 namespace game {

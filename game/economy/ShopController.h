@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 #include "game/economy/ShopContentController.h"
 #include "game/economy/ShopItemModel.h"
 #include "game/ui/tabs/Tabber.h"

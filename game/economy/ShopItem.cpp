@@ -1,8 +1,8 @@
 #include "game/economy/ShopItem.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/economy/ShopManager.h"
 
 namespace game {

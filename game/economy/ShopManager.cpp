@@ -8,7 +8,7 @@
 #include "engine/platform/JsonRead.h"
 #include "game/economy/ShopController.h"
 #include "game/persistence/SaveManager.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/economy/ThemeBehaviour.h"
 #include "game/persistence/SaveManager.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 
 namespace game {
 

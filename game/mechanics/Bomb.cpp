@@ -10,9 +10,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/time/World.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/runner/MainCamera.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 #include "game/services/SoundManager.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/World.h"
 #include "game/mechanics/Flammable.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 
 namespace game {
 

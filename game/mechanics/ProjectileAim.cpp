@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/runner/MainCamera.h"
 
 namespace game {

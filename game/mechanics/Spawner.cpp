@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/time/World.h"
 #include "game/mechanics/SplatParticle.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 
 namespace game {
 

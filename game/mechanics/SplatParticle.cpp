@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/World.h"
 #include "game/mechanics/SplatSprite.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 
 namespace game {
 

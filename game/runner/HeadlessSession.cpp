@@ -5,7 +5,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/core/GameController.h"
 #include "game/runner/RootController.h"
-#include "game/services/DispatcherHelper.h"
+#include "game/foundation/DispatcherHelper.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include "engine/content/Fields.h"
 #include "engine/time/Time.h"
 #include "engine/time/World.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/core/GameController.h"
 #include "game/runner/RootController.h"
 

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "game/services/AnalyticsManager.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "engine/platform/JsonRead.h"
 #include "engine/services/Localization.h"
 #include "engine/platform/Log.h"
-#include "game/services/Utilities.h"
+#include "game/foundation/Utilities.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/services/WebRequestSystem.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/AdMobNetworkHandler.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 #include "game/services/MoPubNetworkHandler.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"

@@ -6,7 +6,7 @@
 #include "engine/platform/Log.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/time/Time.h"
-#include "game/services/Utilities.h"
+#include "game/foundation/Utilities.h"
 
 namespace game {
 

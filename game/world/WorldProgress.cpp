@@ -5,8 +5,8 @@
 #include "engine/time/Routine.h"
 #include "engine/time/World.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 

@@ -9,7 +9,7 @@
 #include "engine/services/SdkLog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/economy/CoinAnimationManager.h"

@@ -7,7 +7,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/daily/AwardItem.h"
 #include "game/daily/SpinnerPopup.h"
 #include "support/TestWorld.h"

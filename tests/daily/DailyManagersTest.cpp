@@ -11,7 +11,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/platform/Random.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/GameConstants.h"
 #include "game/daily/DailyGiftManager.h"
 #include "game/daily/DailySpinManager.h"
 #include "game/ui/popups/Popup.h"

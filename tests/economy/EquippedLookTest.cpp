@@ -11,7 +11,7 @@
 #include "game/economy/ShopManager.h"
 #include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/DressController.h"
-#include "game/services/DispatcherHelper.h"
+#include "game/foundation/DispatcherHelper.h"
 #include "support/MainSceneRun.h"
 
 namespace {

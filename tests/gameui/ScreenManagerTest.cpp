@@ -5,8 +5,8 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Ui.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/screens/MainScreen.h"

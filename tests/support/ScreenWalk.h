@@ -12,9 +12,9 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Sprite.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
-#include "game/daily/AwardModel.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
+#include "game/foundation/AwardModel.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/ShopItem.h"
 #include "game/economy/ShopManager.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 #include "game/ui/animation/UIAnimation.h"
 
 namespace game {

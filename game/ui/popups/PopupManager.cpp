@@ -4,7 +4,7 @@
 #include "engine/content/ReactionList.h"
 #include "engine/content/Fields.h"
 #include "engine/platform/Log.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/popups/Popup.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
-#include "game/core/SingletonComponent.h"
+#include "game/foundation/SingletonComponent.h"
 #include "game/ui/popups/PopupData.h"
 #include "game/ui/popups/PopupInfo.h"
 

@@ -6,10 +6,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/GameConstants.h"
 #include "game/runner/InputManager.h"
 #include "game/ui/screens/ScreenManager.h"
 

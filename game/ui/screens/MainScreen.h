@@ -12,7 +12,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/PointerHandlers.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 #include "game/ui/screens/Screen.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
-#include "game/core/SingletonComponent.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 

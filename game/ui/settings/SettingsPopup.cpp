@@ -8,7 +8,7 @@
 #include "engine/services/LocalizeParams.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/GameConstants.h"
 #include "game/core/GameManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/SoundManager.h"

@@ -1,4 +1,4 @@
-#include "game/services/InvokeOnMainThread.h"
+#include "game/foundation/InvokeOnMainThread.h"
 
 #include <exception>
 

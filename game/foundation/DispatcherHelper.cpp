@@ -1,4 +1,4 @@
-#include "game/services/DispatcherHelper.h"
+#include "game/foundation/DispatcherHelper.h"
 
 #include <exception>
 #include <thread>

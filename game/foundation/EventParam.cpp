@@ -1,4 +1,4 @@
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 
 namespace game {
 

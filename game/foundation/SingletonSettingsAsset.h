@@ -10,7 +10,7 @@
 #include "engine/content/Fields.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
-#include "game/core/TypeName.h"
+#include "game/foundation/TypeName.h"
 
 namespace game {
 

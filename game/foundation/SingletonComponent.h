@@ -8,7 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/time/World.h"
-#include "game/core/TypeName.h"
+#include "game/foundation/TypeName.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/core/GameConstants.h"
+#include "game/foundation/GameConstants.h"
 
 #include <array>
 

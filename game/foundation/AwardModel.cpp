@@ -1,4 +1,4 @@
-#include "game/daily/AwardModel.h"
+#include "game/foundation/AwardModel.h"
 
 #include <array>
 

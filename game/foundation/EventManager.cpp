@@ -1,4 +1,4 @@
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Log.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/BaseModel.h"
+#include "game/foundation/BaseModel.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
-#include "game/services/Utilities.h"
+#include "game/foundation/Utilities.h"
 
 #include "engine/platform/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/services/Md5.h"
+#include "game/foundation/Md5.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/services/RoutineStarter.h"
+#include "game/foundation/RoutineStarter.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/time/World.h"

@@ -1,4 +1,4 @@
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 
 #include <cmath>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/services/Md5.h"
+#include "game/foundation/Md5.h"
 
 #include <cstring>
 #include <vector>

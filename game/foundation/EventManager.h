@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/core/EventListener.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventListener.h"
+#include "game/foundation/EventParam.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "game/core/BaseController.h"
+#include "game/foundation/BaseController.h"
 
-#include "game/services/Utilities.h"
+#include "game/foundation/Utilities.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/services/Utils.h"
+#include "game/foundation/Utils.h"
 
 #include "engine/platform/Random.h"
 
