@@ -30,6 +30,15 @@ const bool operations = [] {
         if (PopupManager* m = PopupManager::Instance(); m && !args.empty() && args[0].is_string())
             m->SendEventFromTopbar(args[0].get<std::string>());
     });
+    // The services below reach the popup turns and the consent question's popup through this.
+    IPopupQueue::install([]() -> IPopupQueue* { return PopupManager::InstanceIfExists(); },
+                         [](engine::GameObject& control) {
+                             for (engine::GameObject* g = &control; g; g = g->parent())
+                                 if (Popup* popup = g->getComponent<Popup>()) {
+                                     popup->Hide(false);
+                                     break;
+                                 }
+                         });
     return true;
 }();
 }  // namespace
