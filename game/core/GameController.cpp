@@ -33,6 +33,16 @@ namespace game {
 FD_COMPONENT(GameController);
 
 namespace {
+// Over a level under way the level decides the back key: a run pauses, a level's end goes on.
+const bool backKey = [] {
+    ScreenManager::setBackToLevel([] {
+        if (GameManager* manager = GameManager::InstanceIfExists())
+            if (GameController* controller = manager->gameController.get(); controller && controller->OnBackKey()) return true;
+        return false;
+    });
+    return true;
+}();
+
 constexpr const char* kTag = "GameController";
 
 // A praise word in the player's language, then "!". A word no table has is shown as written.

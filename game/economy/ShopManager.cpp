@@ -9,10 +9,27 @@
 #include "game/economy/ShopController.h"
 #include "game/persistence/SaveManager.h"
 #include "game/foundation/Logger.h"
+#include "game/ui/screens/ScreenManager.h"
 
 namespace game {
 
 FD_COMPONENT(ShopManager);
+
+namespace {
+// The shop panel lies over the current screen: back closes it before leaving the screen.
+const bool backKey = [] {
+    ScreenManager::setBackOverScreen([] {
+        ShopManager* shop = ShopManager::InstanceIfExists();
+        ShopController* panel = shop ? shop->shopController.get() : nullptr;
+        if (panel && panel->IsShown()) {
+            shop->Hide({});
+            return true;
+        }
+        return false;
+    });
+    return true;
+}();
+}  // namespace
 
 void ShopManager::visit(engine::Fields& f) {
     SingletonComponent::visit(f);
