@@ -19,6 +19,7 @@
 #include "game/core/LevelVerdict.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/InputManager.h"
+#include "game/runner/LevelHost.h"
 #include "game/runner/RootController.h"
 #include "game/foundation/Logger.h"
 #include "game/services/SoundManager.h"
@@ -39,6 +40,15 @@ const bool backKey = [] {
         if (GameManager* manager = GameManager::InstanceIfExists())
             if (GameController* controller = manager->gameController.get(); controller && controller->OnBackKey()) return true;
         return false;
+    });
+    return true;
+}();
+
+// The runner's pieces (the progress bar) find the level being played through this.
+const bool levelLookup = [] {
+    LevelHost::setCurrentLevel([]() -> engine::GameObject* {
+        GameController* controller = engine::World::current().findObjectOfType<GameController>();
+        return controller ? controller->currentLevelScreen.get() : nullptr;
     });
     return true;
 }();

@@ -10,6 +10,7 @@
 #include "game/core/GameController.h"
 #include "game/persistence/RecordReader.h"
 #include "game/persistence/SaveManager.h"
+#include "game/runner/LevelHost.h"
 #include "game/economy/CoinAnimationManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MobileAdsManager.h"
@@ -22,6 +23,17 @@
 namespace game {
 
 FD_COMPONENT(GameManager);
+
+namespace {
+// The drawn path (runner/) asks through this whether a stroke may be drawn now.
+const bool drawingLookup = [] {
+    LevelHost::setDrawingAllowed([] {
+        GameManager* game = GameManager::InstanceIfExists();
+        return game && game->GameIsRunning && !game->StopDrawing;
+    });
+    return true;
+}();
+}  // namespace
 
 void GameManager::visit(engine::Fields& f) {
     SingletonComponent::visit(f);
