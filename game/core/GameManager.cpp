@@ -8,10 +8,10 @@
 #include "engine/platform/JsonRead.h"
 #include "engine/services/Localization.h"
 #include "game/core/GameController.h"
+#include "game/core/ICoinCounter.h"
 #include "game/persistence/RecordReader.h"
 #include "game/persistence/SaveManager.h"
 #include "game/runner/LevelHost.h"
-#include "game/economy/CoinAnimationManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MobileAdsManager.h"
 #include "game/foundation/InvokeOnMainThread.h"
@@ -59,7 +59,7 @@ void GameManager::Awake() {
     // A scene without a save store (the toolbox) keeps the game state for the run only: no warning.
     if (SaveManager* store = SaveManager::InstanceIfExists()) store->Register(*this);
     Initialize();
-    if (auto* counter = CoinAnimationManager::InstanceIfExists()) counter->SetCoinsText(NumCoins);
+    if (auto* counter = ICoinCounter::Lookup()) counter->SetCoinsText(NumCoins);
     startRoutine(startFirstLevel());
 }
 
@@ -171,11 +171,11 @@ void GameManager::AddCoins(int amount, bool setCoinText, const std::string& sour
     else AnalyticsManager::sendEarnCoinEvent(amount);
     NumCoins = addClamped(NumCoins, amount);
     if (SaveManager* store = SaveManager::Instance()) store->Save();
-    if (auto* counter = CoinAnimationManager::InstanceIfExists(); counter && setCoinText) counter->SetCoinsText(NumCoins);
+    if (auto* counter = ICoinCounter::Lookup(); counter && setCoinText) counter->SetCoinsText(NumCoins);
 }
 
 void GameManager::AddCoinsAnimate(int amount, engine::GameObject* fromRect, float startDelay, std::function<void()> task) {
-    if (auto* counter = CoinAnimationManager::InstanceIfExists()) {
+    if (auto* counter = ICoinCounter::Lookup()) {
         engine::RectTransform* from = fromRect ? fromRect->getComponent<engine::RectTransform>() : nullptr;
         counter->AnimateCoins(NumCoins, addClamped(NumCoins, amount), from, 100.0f, startDelay, std::move(task));
     }
