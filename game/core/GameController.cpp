@@ -356,12 +356,12 @@ void GameController::showActionMenu() {
     GameManager* manager = GameManager::Instance();
     if (actionMenuControllers.empty() || (manager && manager->videoMode)) return;
     for (auto& menu : actionMenuControllers)
-        if (ActionMenuController* m = menu.get()) m->Show();
+        if (IActionMenu* m = menu.get()) m->Show();
 }
 
 void GameController::hideActionMenu() {
     for (auto& menu : actionMenuControllers)
-        if (ActionMenuController* m = menu.get()) m->Hide();
+        if (IActionMenu* m = menu.get()) m->Hide();
 }
 
 void GameController::Update() {
