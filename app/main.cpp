@@ -19,7 +19,7 @@
 #include "engine/platform/LogFile.h"
 #include "engine/services/Localization.h"
 #include "game/persistence/SaveManager.h"
-#include "game/runner/AutoplayBot.h"
+#include "game/autoplay/AutoplayBot.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "engine/ui/UiDump.h"
 #include "game/core/GameController.h"
 #include "game/persistence/SaveManager.h"
-#include "game/runner/AutoplayBot.h"
-#include "game/runner/HeadlessSession.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/HeadlessSession.h"
 #include "game/runner/RootController.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/economy/PurchaseCelebration.h"
 #include "game/economy/ShopManager.h"
 #include "game/ui/popups/PopupManager.h"
-#include "game/ui/screens/MainScreen.h"
+#include "game/menus/MainScreen.h"
 #include "game/ui/text/LocalizedText.h"
 
 namespace game {

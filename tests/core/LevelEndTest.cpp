@@ -17,7 +17,7 @@
 #include "game/foundation/GameConstants.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/core/LevelCompleteHandler.h"
+#include "game/levelend/LevelCompleteHandler.h"
 #include "game/core/LevelScreen.h"
 #include "engine/services/SdkLog.h"
 #include "game/ui/popups/PopupManager.h"

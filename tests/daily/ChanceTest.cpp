@@ -8,7 +8,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
 #include "game/foundation/EventManager.h"
-#include "game/daily/AwardItem.h"
+#include "game/economy/AwardItem.h"
 #include "game/daily/SpinnerPopup.h"
 #include "support/TestWorld.h"
 

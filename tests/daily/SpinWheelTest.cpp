@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/Text.h"
-#include "game/daily/AwardItem.h"
+#include "game/economy/AwardItem.h"
 #include "game/daily/SpinWheel.h"
 #include "support/TestWorld.h"
 

@@ -18,7 +18,7 @@
 #include "game/runner/RootController.h"
 #include "game/foundation/DispatcherHelper.h"
 #include "game/ui/popups/PopupManager.h"
-#include "game/ui/screens/MainScreen.h"
+#include "game/menus/MainScreen.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "support/LogCapture.h"
 #include "support/ProbeMenus.h"

@@ -31,7 +31,7 @@
 #include "game/foundation/DispatcherHelper.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
-#include "game/ui/screens/MainScreen.h"
+#include "game/menus/MainScreen.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "support/Files.h"
 #include "support/FirstStart.h"

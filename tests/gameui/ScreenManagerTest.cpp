@@ -9,7 +9,7 @@
 #include "game/foundation/GameConstants.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
-#include "game/ui/screens/MainScreen.h"
+#include "game/menus/MainScreen.h"
 #include "game/ui/screens/ScreenBackButton.h"
 #include "game/ui/screens/ScreenManager.h"
 #include "support/LogCapture.h"

@@ -18,8 +18,8 @@
 #include "game/foundation/GameConstants.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelScreen.h"
-#include "game/runner/AutoplayBot.h"
-#include "game/runner/HeadlessSession.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/HeadlessSession.h"
 #include "game/runner/RootController.h"
 #include "support/FirstStart.h"
 

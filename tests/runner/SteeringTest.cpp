@@ -18,7 +18,7 @@
 #include "engine/render/Camera.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameConstants.h"
-#include "game/runner/HeadlessSession.h"
+#include "game/autoplay/HeadlessSession.h"
 #include "game/runner/MainCamera.h"
 #include "game/runner/RootController.h"
 #include "support/FirstStart.h"

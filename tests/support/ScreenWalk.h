@@ -18,7 +18,7 @@
 #include "game/economy/ShopController.h"
 #include "game/economy/ShopItem.h"
 #include "game/economy/ShopManager.h"
-#include "game/runner/HeadlessSession.h"
+#include "game/autoplay/HeadlessSession.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/screens/Screen.h"

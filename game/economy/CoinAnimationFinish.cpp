@@ -1,4 +1,4 @@
-#include "game/runner/CoinAnimationFinish.h"
+#include "game/economy/CoinAnimationFinish.h"
 
 #include "engine/anim/Tween.h"
 #include "engine/content/ComponentRegistry.h"

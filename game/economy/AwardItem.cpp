@@ -1,4 +1,4 @@
-#include "game/daily/AwardItem.h"
+#include "game/economy/AwardItem.h"
 
 #include "engine/content/ComponentRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "game/runner/AutoplayPopups.h"
+#include "game/autoplay/AutoplayPopups.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/ui/UiDump.h"
-#include "game/runner/HeadlessSession.h"
+#include "game/autoplay/HeadlessSession.h"
 
 namespace game {
 

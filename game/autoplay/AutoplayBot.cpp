@@ -1,4 +1,4 @@
-#include "game/runner/AutoplayBot.h"
+#include "game/autoplay/AutoplayBot.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelScreen.h"
 #include "game/runner/CollectibleBehaviour.h"
-#include "game/runner/HeadlessSession.h"
+#include "game/autoplay/HeadlessSession.h"
 #include "game/runner/RootController.h"
 
 namespace game {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/runner/AutoplayPopups.h"
-#include "game/runner/BotPilot.h"
+#include "game/autoplay/AutoplayPopups.h"
+#include "game/autoplay/BotPilot.h"
 #include "game/runner/LevelReport.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/ui/popups/PausePopup.h"
+#include "game/menus/PausePopup.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"

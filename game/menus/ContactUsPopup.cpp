@@ -1,4 +1,4 @@
-#include "game/ui/settings/ContactUsPopup.h"
+#include "game/menus/ContactUsPopup.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/services/Localize.h"

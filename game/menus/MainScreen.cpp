@@ -1,4 +1,4 @@
-#include "game/ui/screens/MainScreen.h"
+#include "game/menus/MainScreen.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"

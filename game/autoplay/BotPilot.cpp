@@ -1,4 +1,4 @@
-#include "game/runner/BotPilot.h"
+#include "game/autoplay/BotPilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/runner/CollectibleBehaviour.h"
-#include "game/runner/HeadlessSession.h"
+#include "game/autoplay/HeadlessSession.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/RootController.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/settings/RateUsPopup.h"
+#include "game/menus/RateUsPopup.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/App.h"

@@ -1,4 +1,4 @@
-#include "game/core/LevelCompleteHandler.h"
+#include "game/levelend/LevelCompleteHandler.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/ui/settings/ToggleSliderHandle.h"
+#include "game/menus/ToggleSliderHandle.h"
 
 #include "engine/content/ComponentRegistry.h"
 

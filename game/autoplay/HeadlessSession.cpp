@@ -1,4 +1,4 @@
-#include "game/runner/HeadlessSession.h"
+#include "game/autoplay/HeadlessSession.h"
 
 #include "engine/platform/App.h"
 #include "engine/services/Localization.h"

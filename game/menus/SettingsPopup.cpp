@@ -1,4 +1,4 @@
-#include "game/ui/settings/SettingsPopup.h"
+#include "game/menus/SettingsPopup.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ReactionList.h"
@@ -13,7 +13,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/popups/PopupManager.h"
-#include "game/ui/settings/ToggleSlider.h"
+#include "game/menus/ToggleSlider.h"
 
 namespace game {
 

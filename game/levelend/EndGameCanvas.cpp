@@ -1,4 +1,4 @@
-#include "game/core/EndGameCanvas.h"
+#include "game/levelend/EndGameCanvas.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
@@ -8,10 +8,10 @@
 #include "game/foundation/GameConstants.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/core/LevelCompleteHandler.h"
+#include "game/levelend/LevelCompleteHandler.h"
 #include "game/core/LevelScreen.h"
 #include "game/core/LevelVerdict.h"
-#include "game/daily/AwardItem.h"
+#include "game/economy/AwardItem.h"
 #include "game/foundation/AwardModel.h"
 #include "game/economy/AwardPopup.h"
 #include "game/economy/CoinAnimationManager.h"

@@ -1,4 +1,4 @@
-#include "game/ui/settings/ToggleSlider.h"
+#include "game/menus/ToggleSlider.h"
 
 #include <algorithm>
 
