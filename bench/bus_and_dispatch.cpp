@@ -5,9 +5,9 @@
 #include "support/CountingAllocator.h"
 
 #include "engine/Engine.h"
+#include "game/foundation/DispatcherHelper.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameConstants.h"
-#include "game/foundation/DispatcherHelper.h"
 
 
 namespace {

@@ -17,8 +17,8 @@
 
 #include "engine/Engine.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/services/Localization.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/services/Localization.h"
 #include "game/foundation/DispatcherHelper.h"
 #include "support/GameProcess.h"
 

@@ -6,13 +6,13 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/foundation/EventManager.h"
-#include "game/foundation/GameConstants.h"
+#include "game/autoplay/HeadlessSession.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelScreen.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/runner/CollectibleBehaviour.h"
-#include "game/autoplay/HeadlessSession.h"
 #include "game/runner/RootController.h"
 
 namespace game {

@@ -7,8 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
-#include "game/runner/CollectibleBehaviour.h"
 #include "game/autoplay/HeadlessSession.h"
+#include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/RootController.h"
 

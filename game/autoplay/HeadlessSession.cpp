@@ -1,11 +1,11 @@
 #include "game/autoplay/HeadlessSession.h"
 
 #include "engine/platform/App.h"
-#include "engine/services/Localization.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/Localization.h"
 #include "game/core/GameController.h"
-#include "game/runner/RootController.h"
 #include "game/foundation/DispatcherHelper.h"
+#include "game/runner/RootController.h"
 
 namespace game {
 

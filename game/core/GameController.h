@@ -12,9 +12,9 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/foundation/BaseController.h"
 #include "game/core/EffectPlayer.h"
 #include "game/core/IActionMenu.h"
+#include "game/foundation/BaseController.h"
 #include "game/foundation/EventParam.h"
 
 namespace game {

@@ -7,12 +7,12 @@
 #include "engine/platform/App.h"
 #include "engine/time/World.h"
 #include "engine/ui/Image.h"
-#include "game/foundation/EventManager.h"
-#include "game/foundation/GameConstants.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelScreen.h"
 #include "game/economy/CoinAnimationManager.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 
 namespace game {
 

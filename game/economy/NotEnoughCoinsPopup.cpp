@@ -2,8 +2,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/foundation/GameConstants.h"
-#include "game/ui/popups/PopupManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/popups/PopupManager.h"
 
 namespace game {
 

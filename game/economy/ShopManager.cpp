@@ -7,8 +7,8 @@
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
 #include "game/economy/ShopController.h"
-#include "game/persistence/SaveManager.h"
 #include "game/foundation/Logger.h"
+#include "game/persistence/SaveManager.h"
 #include "game/ui/screens/ScreenManager.h"
 
 namespace game {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/foundation/SingletonComponent.h"
 #include "game/economy/ShopCategoryModel.h"
 #include "game/economy/ShopItemModel.h"
 #include "game/foundation/ISaveable.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/menus/ContactUsPopup.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/services/Localize.h"
 #include "engine/scene/GameObject.h"
+#include "engine/services/Localize.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"

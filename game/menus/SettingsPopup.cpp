@@ -8,12 +8,12 @@
 #include "engine/services/LocalizeParams.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/foundation/GameConstants.h"
 #include "game/core/GameManager.h"
+#include "game/foundation/GameConstants.h"
+#include "game/menus/ToggleSlider.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/popups/PopupManager.h"
-#include "game/menus/ToggleSlider.h"
 
 namespace game {
 

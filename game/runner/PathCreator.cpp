@@ -5,10 +5,10 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/input/Input.h"
-#include "engine/scene/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayerMask.h"
 #include "game/runner/LevelHost.h"
 
 namespace game {

@@ -8,10 +8,10 @@
 #include "engine/platform/JsonRead.h"
 #include "engine/services/WebRequest.h"
 #include "engine/services/WebRequestSystem.h"
+#include "game/foundation/Logger.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/AdMobNetworkHandler.h"
 #include "game/services/IPopupQueue.h"
-#include "game/foundation/Logger.h"
 #include "game/services/MoPubNetworkHandler.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ReactionList.h"
-#include "engine/services/AnalyticsSdk.h"
 #include "engine/platform/Log.h"
+#include "engine/services/AnalyticsSdk.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/time/Time.h"
 #include "game/foundation/Utilities.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "game/foundation/SingletonComponent.h"
 #include "game/foundation/ISaveable.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 

@@ -9,15 +9,11 @@
 #include <vector>
 
 #include "core/TempDataDir.h"
-#include "support/Files.h"
-#include "support/FirstStart.h"
 #include "engine/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/foundation/EventManager.h"
-#include "game/foundation/GameConstants.h"
 #include "game/core/GameManager.h"
 #include "game/daily/DailyGiftManager.h"
 #include "game/daily/DailyGiftPopup.h"
@@ -25,7 +21,11 @@
 #include "game/daily/GiftBox.h"
 #include "game/daily/SpinnerPopup.h"
 #include "game/foundation/DispatcherHelper.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/ui/popups/PopupManager.h"
+#include "support/Files.h"
+#include "support/FirstStart.h"
 #include "support/LogCapture.h"
 
 namespace {

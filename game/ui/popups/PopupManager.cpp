@@ -1,8 +1,8 @@
 #include "game/ui/popups/PopupManager.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/ReactionList.h"
 #include "engine/content/Fields.h"
+#include "engine/content/ReactionList.h"
 #include "engine/platform/Log.h"
 #include "game/foundation/EventManager.h"
 #include "game/services/AnalyticsManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Hands the menu canvas over to the level's main camera when a level starts.
-#include "engine/scene/Ref.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "game/foundation/EventParam.h"
 
 namespace engine {

@@ -8,8 +8,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/foundation/EventParam.h"
-#include "game/foundation/SingletonComponent.h"
 #include "game/foundation/ISaveable.h"
+#include "game/foundation/SingletonComponent.h"
 #include "game/ui/tutorial/TutorialModel.h"
 
 namespace game {
