@@ -7,7 +7,7 @@
 #include "engine/platform/App.h"
 #include "engine/services/Localization.h"
 #include "engine/time/World.h"
-#include "game/services/DispatcherHelper.h"
+#include "game/foundation/DispatcherHelper.h"
 
 bool startGame(engine::World& world, const std::string& scene) {
     game::DispatcherHelper::CreateInstance();

@@ -18,8 +18,8 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/LogFile.h"
 #include "engine/services/Localization.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/persistence/SaveManager.h"
-#include "game/runner/AutoplayBot.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "support/CountingAllocator.h"
 
 #include "engine/Engine.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
-#include "game/services/DispatcherHelper.h"
+#include "game/foundation/DispatcherHelper.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 
 
 namespace {

@@ -21,8 +21,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/window/OffscreenSurface.h"
-#include "game/runner/AutoplayBot.h"
-#include "game/runner/HeadlessSession.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/HeadlessSession.h"
 #include "game/runner/RootController.h"
 #include "support/CountingAllocator.h"
 

@@ -8,7 +8,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Ui.h"
 #include "engine/window/OffscreenSurface.h"
-#include "game/services/DispatcherHelper.h"
+#include "game/foundation/DispatcherHelper.h"
 #include "game/ui/animation/UIAnimation.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"

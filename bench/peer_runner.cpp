@@ -21,7 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/runner/CollectedObjectsParent.h"
 #include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/InputManager.h"

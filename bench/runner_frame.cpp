@@ -32,19 +32,19 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "game/core/LevelScreen.h"
-#include "support/CountingAllocator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "game/core/EventManager.h"
-#include "game/runner/AutoplayBot.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/HeadlessSession.h"
+#include "game/core/LevelScreen.h"
+#include "game/foundation/EventManager.h"
 #include "game/runner/CollectedObjectsParent.h"
 #include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/FinishController.h"
 #include "game/runner/GirlController.h"
-#include "game/runner/HeadlessSession.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/RootController.h"
+#include "support/CountingAllocator.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "engine/Engine.h"
 #include "engine/services/Localization.h"
 #include "game/core/GameManager.h"
+#include "game/foundation/DispatcherHelper.h"
 #include "game/persistence/SaveManager.h"
-#include "game/services/DispatcherHelper.h"
 #include "support/GameProcess.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "engine/Engine.h"
-#include "game/runner/AutoplayBot.h"
-#include "game/runner/HeadlessSession.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/HeadlessSession.h"
 #include "game/runner/LevelReport.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/Engine.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/render/RenderAssets.h"
-#include "game/runner/HeadlessSession.h"
+#include "game/autoplay/HeadlessSession.h"
 
 namespace {
 

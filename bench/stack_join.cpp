@@ -12,7 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/runner/CollectedObjectsParent.h"
 #include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/InputManager.h"

@@ -17,9 +17,9 @@
 
 #include "engine/Engine.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/services/Localization.h"
 #include "engine/render/RenderAssets.h"
-#include "game/services/DispatcherHelper.h"
+#include "engine/services/Localization.h"
+#include "game/foundation/DispatcherHelper.h"
 #include "support/GameProcess.h"
 
 namespace {

@@ -10,14 +10,14 @@
 
 #include "app/GameStart.h"
 #include "app/UiOptions.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiDump.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/HeadlessSession.h"
 #include "game/core/GameController.h"
 #include "game/persistence/SaveManager.h"
-#include "game/runner/AutoplayBot.h"
-#include "game/runner/HeadlessSession.h"
 #include "game/runner/RootController.h"
 
 namespace {

@@ -12,27 +12,47 @@
 #include "engine/services/PublisherSdk.h"
 #include "engine/time/Time.h"
 #include "engine/time/World.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelScreen.h"
 #include "game/core/LevelVerdict.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/Utils.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/InputManager.h"
+#include "game/runner/LevelHost.h"
 #include "game/runner/RootController.h"
-#include "game/services/Logger.h"
 #include "game/services/SoundManager.h"
-#include "game/services/Utils.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/screens/ScreenManager.h"
-#include "game/ui/tutorial/TutorialManager.h"
 #include "game/ui/text/LocalizedText.h"
+#include "game/ui/tutorial/TutorialManager.h"
 
 namespace game {
 
 FD_COMPONENT(GameController);
 
 namespace {
+// Over a level under way the level decides the back key: a run pauses, a level's end goes on.
+const bool backKey = [] {
+    ScreenManager::setBackToLevel([] {
+        if (GameManager* manager = GameManager::InstanceIfExists())
+            if (GameController* controller = manager->gameController.get(); controller && controller->OnBackKey()) return true;
+        return false;
+    });
+    return true;
+}();
+
+// The runner's pieces (the progress bar) find the level being played through this.
+const bool levelLookup = [] {
+    LevelHost::setCurrentLevel([]() -> engine::GameObject* {
+        GameController* controller = engine::World::current().findObjectOfType<GameController>();
+        return controller ? controller->currentLevelScreen.get() : nullptr;
+    });
+    return true;
+}();
+
 constexpr const char* kTag = "GameController";
 
 // A praise word in the player's language, then "!". A word no table has is shown as written.
@@ -336,12 +356,12 @@ void GameController::showActionMenu() {
     GameManager* manager = GameManager::Instance();
     if (actionMenuControllers.empty() || (manager && manager->videoMode)) return;
     for (auto& menu : actionMenuControllers)
-        if (ActionMenuController* m = menu.get()) m->Show();
+        if (IActionMenu* m = menu.get()) m->Show();
 }
 
 void GameController::hideActionMenu() {
     for (auto& menu : actionMenuControllers)
-        if (ActionMenuController* m = menu.get()) m->Hide();
+        if (IActionMenu* m = menu.get()) m->Hide();
 }
 
 void GameController::Update() {

@@ -12,10 +12,10 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/BaseController.h"
 #include "game/core/EffectPlayer.h"
-#include "game/core/EventParam.h"
-#include "game/mechanics/ActionMenuController.h"
+#include "game/core/IActionMenu.h"
+#include "game/foundation/BaseController.h"
+#include "game/foundation/EventParam.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ public:
     std::vector<engine::Ref<EffectPlayer>> conffettiEffectArray;
     bool enableConffetti = true;
     engine::Ref<engine::GameObject> tutorialContainer;
-    std::vector<engine::Ref<ActionMenuController>> actionMenuControllers;
+    std::vector<engine::Ref<IActionMenu>> actionMenuControllers;
     engine::Ref<engine::Button> btnNextLevel;
     engine::Ref<engine::Button> btnRetry;
     engine::Ref<engine::Text> txtLevel;

@@ -8,20 +8,32 @@
 #include "engine/platform/JsonRead.h"
 #include "engine/services/Localization.h"
 #include "game/core/GameController.h"
+#include "game/core/ICoinCounter.h"
+#include "game/foundation/InvokeOnMainThread.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/Utilities.h"
 #include "game/persistence/RecordReader.h"
 #include "game/persistence/SaveManager.h"
-#include "game/economy/CoinAnimationManager.h"
+#include "game/runner/LevelHost.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MobileAdsManager.h"
-#include "game/services/InvokeOnMainThread.h"
-#include "game/services/Logger.h"
-#include "game/services/Utilities.h"
 #include "game/ui/animation/UIAnimation.h"
 #include "game/ui/screens/ScreenManager.h"
 
 namespace game {
 
 FD_COMPONENT(GameManager);
+
+namespace {
+// The drawn path (runner/) asks through this whether a stroke may be drawn now.
+const bool drawingLookup = [] {
+    LevelHost::setDrawingAllowed([] {
+        GameManager* game = GameManager::InstanceIfExists();
+        return game && game->GameIsRunning && !game->StopDrawing;
+    });
+    return true;
+}();
+}  // namespace
 
 void GameManager::visit(engine::Fields& f) {
     SingletonComponent::visit(f);
@@ -47,7 +59,7 @@ void GameManager::Awake() {
     // A scene without a save store (the toolbox) keeps the game state for the run only: no warning.
     if (SaveManager* store = SaveManager::InstanceIfExists()) store->Register(*this);
     Initialize();
-    if (auto* counter = CoinAnimationManager::InstanceIfExists()) counter->SetCoinsText(NumCoins);
+    if (auto* counter = ICoinCounter::Lookup()) counter->SetCoinsText(NumCoins);
     startRoutine(startFirstLevel());
 }
 
@@ -159,11 +171,11 @@ void GameManager::AddCoins(int amount, bool setCoinText, const std::string& sour
     else AnalyticsManager::sendEarnCoinEvent(amount);
     NumCoins = addClamped(NumCoins, amount);
     if (SaveManager* store = SaveManager::Instance()) store->Save();
-    if (auto* counter = CoinAnimationManager::InstanceIfExists(); counter && setCoinText) counter->SetCoinsText(NumCoins);
+    if (auto* counter = ICoinCounter::Lookup(); counter && setCoinText) counter->SetCoinsText(NumCoins);
 }
 
 void GameManager::AddCoinsAnimate(int amount, engine::GameObject* fromRect, float startDelay, std::function<void()> task) {
-    if (auto* counter = CoinAnimationManager::InstanceIfExists()) {
+    if (auto* counter = ICoinCounter::Lookup()) {
         engine::RectTransform* from = fromRect ? fromRect->getComponent<engine::RectTransform>() : nullptr;
         counter->AnimateCoins(NumCoins, addClamped(NumCoins, amount), from, 100.0f, startDelay, std::move(task));
     }

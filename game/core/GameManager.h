@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
-#include "game/core/SingletonComponent.h"
-#include "game/persistence/ISaveable.h"
+#include "game/foundation/ISaveable.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 

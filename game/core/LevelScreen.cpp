@@ -6,10 +6,10 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/time/Time.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelVerdict.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/MainCamera.h"
 

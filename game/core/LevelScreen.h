@@ -12,7 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 
 namespace engine {
 class Tween;

@@ -6,8 +6,8 @@
 #include "engine/platform/Random.h"
 #include "game/core/GameManager.h"
 #include "game/daily/DayStamp.h"
+#include "game/foundation/Logger.h"
 #include "game/persistence/SaveManager.h"
-#include "game/services/Logger.h"
 #include "game/ui/popups/PopupManager.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/ui/Sprite.h"
-#include "game/core/SingletonComponent.h"
-#include "game/persistence/ISaveable.h"
+#include "game/foundation/ISaveable.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 

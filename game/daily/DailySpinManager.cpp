@@ -3,12 +3,12 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
 #include "game/daily/DayStamp.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
+#include "game/foundation/Logger.h"
 #include "game/persistence/SaveManager.h"
-#include "game/services/Logger.h"
 #include "game/ui/popups/PopupManager.h"
 
 namespace game {

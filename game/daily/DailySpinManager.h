@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "game/core/SingletonComponent.h"
-#include "game/daily/AwardModel.h"
-#include "game/persistence/ISaveable.h"
+#include "game/foundation/AwardModel.h"
+#include "game/foundation/ISaveable.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 

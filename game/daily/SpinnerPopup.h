@@ -11,9 +11,9 @@
 #include "engine/platform/RandomGenerator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/daily/AwardItem.h"
-#include "game/daily/AwardModel.h"
 #include "game/daily/SpinWheel.h"
+#include "game/economy/AwardItem.h"
+#include "game/foundation/AwardModel.h"
 #include "game/ui/popups/Popup.h"
 
 namespace game {

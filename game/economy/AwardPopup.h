@@ -3,8 +3,8 @@
 // for a character. Its close button appears only after 3 seconds.
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
-#include "game/daily/AwardItem.h"
-#include "game/daily/AwardModel.h"
+#include "game/economy/AwardItem.h"
+#include "game/foundation/AwardModel.h"
 #include "game/ui/popups/Popup.h"
 
 namespace game {

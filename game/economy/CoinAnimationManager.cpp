@@ -7,7 +7,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Random.h"
 #include "game/core/GameManager.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 #include "game/services/SoundManager.h"
 
 namespace game {
@@ -15,6 +15,12 @@ namespace game {
 FD_COMPONENT(CoinAnimationManager);
 
 namespace {
+// The game state below reaches the counter through this.
+const bool counterLookup = [] {
+    ICoinCounter::install([]() -> ICoinCounter* { return CoinAnimationManager::InstanceIfExists(); });
+    return true;
+}();
+
 void playSound(const std::string& id, float delay) {
     if (SoundManager* sounds = SoundManager::InstanceIfExists()) sounds->Play(id, false, delay);
 }

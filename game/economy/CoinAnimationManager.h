@@ -9,12 +9,13 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/SingletonComponent.h"
+#include "game/core/ICoinCounter.h"
+#include "game/foundation/SingletonComponent.h"
 #include "game/pooling/ObjectPool.h"
 
 namespace game {
 
-class CoinAnimationManager : public SingletonComponent<CoinAnimationManager> {
+class CoinAnimationManager : public SingletonComponent<CoinAnimationManager>, public ICoinCounter {
 public:
     // Content fields.
     engine::Ref<engine::Text> coinsText;
@@ -33,9 +34,9 @@ public:
     int numCoinsAnimating = 0;
     int animCoinsAmount = 0;
 
-    void SetCoinsText(int coins);
+    void SetCoinsText(int coins) override;
     void AnimateCoins(int fromCoinAmount, int toCoinAmount, engine::RectTransform* fromRect, float explodeForce, float startDelay,
-                      std::function<void()> task);
+                      std::function<void()> task) override;
     void AnimateExtraWordsCoins(int fromCoinAmount, int toCoinAmount, std::function<void()> task);
 
     void visit(engine::Fields& f) override;

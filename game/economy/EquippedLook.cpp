@@ -5,14 +5,14 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/Renderer.h"
-#include "game/core/EventManager.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameConstants.h"
 #include "game/economy/ShopManager.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
+#include "game/foundation/Logger.h"
 #include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/DressController.h"
-#include "game/services/Logger.h"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 #include <any>
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
-#include "game/ui/popups/PopupManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MobileAdsManager.h"
+#include "game/ui/popups/PopupManager.h"
 
 namespace game {
 

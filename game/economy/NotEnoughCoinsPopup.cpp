@@ -1,9 +1,9 @@
 #include "game/economy/NotEnoughCoinsPopup.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/GameConstants.h"
-#include "game/ui/popups/PopupManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/ui/popups/PopupManager.h"
 
 namespace game {
 

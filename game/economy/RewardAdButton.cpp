@@ -1,9 +1,9 @@
 #include "game/economy/RewardAdButton.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
-#include "game/services/Logger.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
+#include "game/foundation/Logger.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MobileAdsManager.h"
 

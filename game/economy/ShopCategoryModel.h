@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/content/Fields.h"
-#include "game/core/BaseModel.h"
 #include "game/economy/ShopItemModel.h"
+#include "game/foundation/BaseModel.h"
 
 namespace game {
 

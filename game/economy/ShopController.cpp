@@ -5,13 +5,13 @@
 #include "engine/anim/Tween.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
 #include "game/economy/PurchaseCelebration.h"
 #include "game/economy/ShopManager.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
+#include "game/menus/MainScreen.h"
 #include "game/ui/popups/PopupManager.h"
-#include "game/ui/screens/MainScreen.h"
 #include "game/ui/text/LocalizedText.h"
 
 namespace game {

@@ -12,9 +12,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/EventParam.h"
 #include "game/economy/ShopContentController.h"
 #include "game/economy/ShopItemModel.h"
+#include "game/foundation/EventParam.h"
 #include "game/ui/tabs/Tabber.h"
 
 namespace game {

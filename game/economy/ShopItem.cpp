@@ -1,9 +1,9 @@
 #include "game/economy/ShopItem.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
 #include "game/economy/ShopManager.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 
 namespace game {
 

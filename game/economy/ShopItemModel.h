@@ -9,7 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderFields.h"
 #include "engine/ui/Sprite.h"
-#include "game/core/BaseModel.h"
+#include "game/foundation/BaseModel.h"
 
 namespace game {
 

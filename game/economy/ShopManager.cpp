@@ -7,12 +7,29 @@
 #include "engine/platform/App.h"
 #include "engine/platform/JsonRead.h"
 #include "game/economy/ShopController.h"
+#include "game/foundation/Logger.h"
 #include "game/persistence/SaveManager.h"
-#include "game/services/Logger.h"
+#include "game/ui/screens/ScreenManager.h"
 
 namespace game {
 
 FD_COMPONENT(ShopManager);
+
+namespace {
+// The shop panel lies over the current screen: back closes it before leaving the screen.
+const bool backKey = [] {
+    ScreenManager::setBackOverScreen([] {
+        ShopManager* shop = ShopManager::InstanceIfExists();
+        ShopController* panel = shop ? shop->shopController.get() : nullptr;
+        if (panel && panel->IsShown()) {
+            shop->Hide({});
+            return true;
+        }
+        return false;
+    });
+    return true;
+}();
+}  // namespace
 
 void ShopManager::visit(engine::Fields& f) {
     SingletonComponent::visit(f);

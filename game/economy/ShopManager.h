@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/SingletonComponent.h"
 #include "game/economy/ShopCategoryModel.h"
 #include "game/economy/ShopItemModel.h"
-#include "game/persistence/ISaveable.h"
+#include "game/foundation/ISaveable.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 

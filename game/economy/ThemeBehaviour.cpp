@@ -1,6 +1,6 @@
 #include "game/economy/ThemeBehaviour.h"
 
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 
 namespace game {
 

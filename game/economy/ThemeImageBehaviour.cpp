@@ -1,7 +1,7 @@
 #include "game/economy/ThemeImageBehaviour.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 
 namespace game {
 

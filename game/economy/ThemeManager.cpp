@@ -8,8 +8,8 @@
 #include "engine/platform/JsonRead.h"
 #include "game/core/GameManager.h"
 #include "game/economy/ThemeBehaviour.h"
+#include "game/foundation/Logger.h"
 #include "game/persistence/SaveManager.h"
-#include "game/services/Logger.h"
 
 namespace game {
 

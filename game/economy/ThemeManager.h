@@ -9,8 +9,8 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Sprite.h"
-#include "game/core/SingletonComponent.h"
-#include "game/persistence/ISaveable.h"
+#include "game/foundation/ISaveable.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "game/economy/ThemeScreen.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
 #include "game/economy/PurchaseCelebration.h"
-#include "game/services/Logger.h"
+#include "game/foundation/GameConstants.h"
+#include "game/foundation/Logger.h"
 #include "game/ui/popups/PopupManager.h"
 
 namespace game {

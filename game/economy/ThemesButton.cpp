@@ -4,11 +4,11 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Button.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/GameConstants.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/ui/animation/UIAnimation.h"
 #include "game/ui/screens/Screen.h"
 #include "game/ui/screens/ScreenManager.h"
-#include "game/services/AnalyticsManager.h"
 
 namespace game {
 

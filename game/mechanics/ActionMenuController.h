@@ -11,13 +11,14 @@
 #include "engine/anim/Tween.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+#include "game/core/IActionMenu.h"
 #include "game/mechanics/ActionMenuItem.h"
 
 namespace game {
 
 enum class MenuPosition : int32_t { right = 0, left = 1, top = 2 };
 
-class ActionMenuController : public engine::Component {
+class ActionMenuController : public IActionMenu {
 public:
     float animationDuration = 0.3f;  // one entry's move or scale
     MenuPosition menuPosition = MenuPosition::right;
@@ -27,8 +28,8 @@ public:
     engine::Vec3 initialPosition{0}, finalPosition{0};
     float outsidePositionX = -150;  // local x of an entry out of sight
 
-    void Show();
-    void Hide();
+    void Show() override;
+    void Hide() override;
 
     void visit(engine::Fields& f) override;
     void Start() override;

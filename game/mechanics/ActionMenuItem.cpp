@@ -5,8 +5,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 
 namespace game {
 

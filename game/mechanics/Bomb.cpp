@@ -5,14 +5,14 @@
 #include "engine/anim/Tween.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
-#include "engine/scene/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/time/World.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/Logger.h"
 #include "game/runner/MainCamera.h"
-#include "game/services/Logger.h"
 #include "game/services/SoundManager.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/content/Fields.h"
 #include "engine/math/Math.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 
 namespace game {
 

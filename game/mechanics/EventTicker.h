@@ -7,7 +7,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 
 namespace game {
 

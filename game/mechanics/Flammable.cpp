@@ -3,7 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/time/World.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 
 namespace game {
 

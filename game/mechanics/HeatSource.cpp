@@ -4,8 +4,8 @@
 #include "engine/content/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/World.h"
+#include "game/foundation/Logger.h"
 #include "game/mechanics/Flammable.h"
-#include "game/services/Logger.h"
 
 namespace game {
 

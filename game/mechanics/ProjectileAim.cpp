@@ -4,11 +4,11 @@
 #include "engine/content/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/services/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/services/Haptics.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/runner/MainCamera.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "engine/math/Ray.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include "engine/content/ReactionList.h"
 #include "engine/input/Input.h"
 #include "engine/time/World.h"
+#include "game/foundation/Logger.h"
 #include "game/mechanics/SplatParticle.h"
-#include "game/services/Logger.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/World.h"
+#include "game/foundation/Logger.h"
 #include "game/mechanics/SplatSprite.h"
-#include "game/services/Logger.h"
 
 namespace game {
 

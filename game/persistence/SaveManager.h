@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/platform/Json.h"
-#include "game/core/SingletonComponent.h"
-#include "game/persistence/ISaveable.h"
+#include "game/foundation/ISaveable.h"
+#include "game/foundation/SingletonComponent.h"
 #include "game/persistence/SaveWriter.h"
 
 namespace game {

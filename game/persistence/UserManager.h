@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/SingletonComponent.h"
+#include "game/foundation/SingletonComponent.h"
 #include "game/persistence/CountryModel.h"
 #include "game/persistence/UserModel.h"
 

@@ -7,7 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 
 namespace game {
 

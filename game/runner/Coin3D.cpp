@@ -6,8 +6,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/time/World.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/pooling/EffectPools.h"
 
 namespace game {

@@ -7,8 +7,8 @@
 #include "engine/content/Fields.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/RunnerAnimation.h"
 

@@ -3,8 +3,8 @@
 #include "engine/content/Fields.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Tags.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 
 #include "engine/content/ReactionList.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/BaseController.h"
+#include "game/foundation/BaseController.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/GirlController.h"
 #include "game/runner/RootController.h"

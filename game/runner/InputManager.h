@@ -9,8 +9,8 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerHandlers.h"
-#include "game/core/EventParam.h"
-#include "game/core/SingletonComponent.h"
+#include "game/foundation/EventParam.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 

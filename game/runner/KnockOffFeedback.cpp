@@ -8,8 +8,8 @@
 #include "engine/services/Localize.h"
 #include "engine/services/LocalizeParams.h"
 #include "engine/time/Time.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/runner/MainCamera.h"
 #include "game/services/SoundManager.h"
 

@@ -10,7 +10,7 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "engine/content/Fields.h"
 #include "engine/time/Time.h"
 #include "engine/time/World.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
-#include "game/core/GameController.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
+#include "game/runner/LevelHost.h"
 #include "game/runner/RootController.h"
 
 namespace game {
@@ -31,8 +31,7 @@ void LevelProgressBar::OnDisable() {
 void LevelProgressBar::onLevelStarted(EventParam&) {
     runner_ = nullptr;
     finish_ = nullptr;
-    GameController* controller = engine::World::current().findObjectOfType<GameController>();
-    engine::GameObject* level = controller ? controller->currentLevelScreen.get() : nullptr;
+    engine::GameObject* level = LevelHost::currentLevel();
     if (level) {
         runner_ = level->getComponentInChildren<RootController>();
         finish_ = level->find("FinishLine");

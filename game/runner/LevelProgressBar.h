@@ -7,7 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 #include "game/runner/ProgressContainer.h"
 
 namespace game {

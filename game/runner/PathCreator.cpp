@@ -5,11 +5,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
 #include "engine/input/Input.h"
-#include "engine/scene/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameManager.h"
+#include "engine/scene/LayerMask.h"
+#include "game/runner/LevelHost.h"
 
 namespace game {
 
@@ -43,8 +43,7 @@ engine::Routine PathCreator::startTrail() {
 
 void PathCreator::Update() {
     if (!isInteractable) return;
-    GameManager* game = GameManager::InstanceIfExists();
-    if (!game || !game->GameIsRunning || game->StopDrawing) return;
+    if (!LevelHost::drawingAllowed()) return;
     if (engine::Input::pointerPressed()) {
         engine::Ray ray;
         if (!engine::Physics::screenPointToRay(engine::Input::pointerPosition(), ray)) return;

@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 #include "game/pooling/ObjectPool.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Fields.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 
 namespace game {
 

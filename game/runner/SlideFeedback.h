@@ -6,7 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 
 namespace game {
 

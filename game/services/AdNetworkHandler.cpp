@@ -2,8 +2,8 @@
 
 #include <sstream>
 
+#include "game/foundation/Logger.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/services/Logger.h"
 
 namespace game {
 

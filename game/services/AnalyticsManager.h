@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "game/core/SingletonComponent.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 

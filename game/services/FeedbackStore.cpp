@@ -10,9 +10,9 @@
 #include "engine/platform/App.h"
 #include "engine/platform/FileRead.h"
 #include "engine/platform/JsonRead.h"
-#include "engine/services/Localization.h"
 #include "engine/platform/Log.h"
-#include "game/services/Utilities.h"
+#include "engine/services/Localization.h"
+#include "game/foundation/Utilities.h"
 
 namespace game {
 

@@ -8,12 +8,11 @@
 #include "engine/platform/JsonRead.h"
 #include "engine/services/WebRequest.h"
 #include "engine/services/WebRequestSystem.h"
+#include "game/foundation/Logger.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/AdMobNetworkHandler.h"
-#include "game/services/Logger.h"
+#include "game/services/IPopupQueue.h"
 #include "game/services/MoPubNetworkHandler.h"
-#include "game/ui/popups/Popup.h"
-#include "game/ui/popups/PopupManager.h"
 
 namespace game {
 
@@ -31,11 +30,7 @@ const bool linked = [] {
             return;
         }
         m->SetConsentStatus(args[0].get<int>());
-        for (engine::GameObject* g = &button; g; g = g->parent())
-            if (Popup* popup = g->getComponent<Popup>()) {
-                popup->Hide(false);
-                break;
-            }
+        IPopupQueue::HidePopupHolding(button);
     });
     return true;
 }();
@@ -98,7 +93,7 @@ void MobileAdsManager::Start() {
     if (consentStatus_ == ConsentType::Unknown && settings.consentSetting == ConsentSetting::RequireOnlyInEEA) {
         Logger::Log(LogTag, "User consent is unknown and the consent setting is \"require only in EEA\", checking is user is in EEA now...");
         // The question may be needed: it keeps its place before the popups that come up after it.
-        if (PopupManager* popups = PopupManager::InstanceIfExists(); popups && showConsentPopup) popups->Reserve(consentPopupId);
+        if (IPopupQueue* popups = IPopupQueue::Lookup(); popups && showConsentPopup) popups->Reserve(consentPopupId);
         startRoutine(checkUserLocation());
     } else {
         InitializeAds();
@@ -188,12 +183,12 @@ void MobileAdsManager::InitializeAds() {
     if (RequireUserConsent()) {
         if (consentStatus_ == ConsentType::Unknown) {
             Logger::Log(LogTag, "Consent is required and has not been given, ads will not be initialized or requested");
-            if (PopupManager* popups = PopupManager::InstanceIfExists(); popups && showConsentPopup) popups->ShowInTurn(consentPopupId);
+            if (IPopupQueue* popups = IPopupQueue::Lookup(); popups && showConsentPopup) popups->ShowInTurn(consentPopupId);
             return;
         }
         Logger::Log(LogTag, std::string("Consent type is set to: ") + consentTypeName(consentStatus_));
     }
-    if (PopupManager* popups = PopupManager::InstanceIfExists()) popups->Release(consentPopupId);
+    if (IPopupQueue* popups = IPopupQueue::Lookup()) popups->Release(consentPopupId);
     CreateAdNetworkHandlers();
     isAdsInitialized = true;
     OnInitialized.invoke();

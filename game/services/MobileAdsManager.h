@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "game/core/SingletonComponent.h"
-#include "game/persistence/ISaveable.h"
+#include "game/foundation/ISaveable.h"
+#include "game/foundation/SingletonComponent.h"
 #include "game/services/AdEvent.h"
 #include "game/services/AdNetworkHandler.h"
 #include "game/services/MobileAdsSettings.h"

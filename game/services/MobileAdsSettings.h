@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/content/Fields.h"
-#include "game/core/SingletonSettingsAsset.h"
+#include "game/foundation/SingletonSettingsAsset.h"
 
 namespace game {
 

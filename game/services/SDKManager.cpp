@@ -2,11 +2,11 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ReactionList.h"
-#include "engine/services/AnalyticsSdk.h"
 #include "engine/platform/Log.h"
+#include "engine/services/AnalyticsSdk.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/time/Time.h"
-#include "game/services/Utilities.h"
+#include "game/foundation/Utilities.h"
 
 namespace game {
 

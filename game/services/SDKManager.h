@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "game/core/SingletonComponent.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 

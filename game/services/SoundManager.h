@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "game/core/SingletonComponent.h"
-#include "game/persistence/ISaveable.h"
+#include "game/foundation/ISaveable.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 

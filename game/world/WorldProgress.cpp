@@ -5,10 +5,10 @@
 #include "engine/time/Routine.h"
 #include "engine/time/World.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 
 namespace game {
 

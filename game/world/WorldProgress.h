@@ -9,7 +9,7 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Sprite.h"
-#include "game/core/EventParam.h"
+#include "game/foundation/EventParam.h"
 #include "game/world/WorldLevelNode.h"
 
 namespace game {

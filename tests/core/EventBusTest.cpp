@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/core/GameConstants.h"
+#include "game/foundation/GameConstants.h"
 
 using game::GameConstants;
 

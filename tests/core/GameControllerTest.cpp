@@ -9,7 +9,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/services/Haptics.h"
 #include "game/core/EffectPlayer.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/GameConstants.h"
 #include "game/mechanics/ActionMenuController.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/InputManager.h"

@@ -8,10 +8,10 @@
 
 #include "core/CoreWorld.h"
 #include "engine/services/Localization.h"
+#include "game/foundation/InvokeOnMainThread.h"
+#include "game/foundation/Utilities.h"
 #include "game/ui/animation/UIAnimation.h"
 #include "game/ui/screens/ScreenManager.h"
-#include "game/services/InvokeOnMainThread.h"
-#include "game/services/Utilities.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 

@@ -6,8 +6,8 @@
 #include "core/TempDataDir.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/App.h"
-#include "game/core/SingletonComponent.h"
-#include "game/core/SingletonSettingsAsset.h"
+#include "game/foundation/SingletonComponent.h"
+#include "game/foundation/SingletonSettingsAsset.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 

@@ -15,7 +15,7 @@
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
 #include "game/core/SplashController.h"
-#include "game/services/DispatcherHelper.h"
+#include "game/foundation/DispatcherHelper.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 

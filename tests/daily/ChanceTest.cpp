@@ -7,9 +7,9 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
-#include "game/core/EventManager.h"
-#include "game/daily/AwardItem.h"
 #include "game/daily/SpinnerPopup.h"
+#include "game/economy/AwardItem.h"
+#include "game/foundation/EventManager.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -9,23 +9,23 @@
 #include <vector>
 
 #include "core/TempDataDir.h"
-#include "support/Files.h"
-#include "support/FirstStart.h"
 #include "engine/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/JsonRead.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
 #include "game/core/GameManager.h"
 #include "game/daily/DailyGiftManager.h"
 #include "game/daily/DailyGiftPopup.h"
 #include "game/daily/DailySpinManager.h"
 #include "game/daily/GiftBox.h"
 #include "game/daily/SpinnerPopup.h"
-#include "game/services/DispatcherHelper.h"
+#include "game/foundation/DispatcherHelper.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/ui/popups/PopupManager.h"
+#include "support/Files.h"
+#include "support/FirstStart.h"
 #include "support/LogCapture.h"
 
 namespace {

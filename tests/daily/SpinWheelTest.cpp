@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/ui/Text.h"
-#include "game/daily/AwardItem.h"
 #include "game/daily/SpinWheel.h"
+#include "game/economy/AwardItem.h"
 #include "support/TestWorld.h"
 
 namespace {

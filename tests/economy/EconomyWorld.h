@@ -10,7 +10,7 @@
 #include "core/TempDataDir.h"
 #include "engine/Engine.h"
 #include "engine/content/ContentLoader.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/persistence/SaveManager.h"
 #include "support/TestWorld.h"
 

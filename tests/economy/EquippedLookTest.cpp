@@ -9,9 +9,9 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameManager.h"
 #include "game/economy/ShopManager.h"
+#include "game/foundation/DispatcherHelper.h"
 #include "game/runner/CollectibleBehaviour.h"
 #include "game/runner/DressController.h"
-#include "game/services/DispatcherHelper.h"
 #include "support/MainSceneRun.h"
 
 namespace {

@@ -1,5 +1,6 @@
-// The engine reads bottom-up: a folder of engine/ includes its own headers and those of the folders
-// below it in kLayers, never one above it, and never the game.
+// The engine and the game read bottom-up: a folder of engine/ includes its own headers and those of
+// the folders below it in kLayers, never one above it, and never the game; a folder of game/ includes
+// its own headers, those of the folders below it in kGameLayers, and the engine.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,11 +30,30 @@ const std::vector<std::string> kLayers = {
     "window",    // the SDL window, GL context, event pump
 };
 
-int layerOf(const std::string& folder) {
-    for (size_t i = 0; i < kLayers.size(); ++i)
-        if (kLayers[i] == folder) return static_cast<int>(i);
+// Bottom first, as README.md's layout lists them. Each folder may include the folders listed before it.
+const std::vector<std::string> kGameLayers = {
+    "foundation",   // singletons, the event bus and its names, constants, base types, logging, dispatch
+    "pooling",      // object pools, ring pools, shared effect pools
+    "persistence",  // the save store and its document
+    "services",     // sound, ads, analytics and SDK start-up, feedback store
+    "runner",       // movement and input, the stack, gates, finish and judges, cameras, coins, texts
+    "ui",           // UI animation, texts, popups, screens and the back stack, tabs, tutorial
+    "core",         // game state, level lifecycle, level instance, splash
+    "menus",        // the game's own menus: home screen, pause, settings, rate-us, contact
+    "economy",      // shop, coin counter and flights, award popups, themes
+    "levelend",     // the level-end panels
+    "daily",        // the daily spin and the daily gift
+    "world",        // the world progress row and the level list
+    "mechanics",    // side action menus, aim cursor, bombs, fire, paint splats, small helpers
+    "autoplay",     // the bot that plays the whole game
+};
+
+int layerOf(const std::vector<std::string>& layers, const std::string& folder) {
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i] == folder) return static_cast<int>(i);
     return -1;
 }
+int layerOf(const std::string& folder) { return layerOf(kLayers, folder); }
 
 struct Include {
     std::string file;  // relative to the source root
@@ -41,10 +61,11 @@ struct Include {
     std::string target;
 };
 
-std::vector<Include> engineIncludes(const fs::path& root) {
+// Every quoted include of the sources under root/top ("engine" or "game").
+std::vector<Include> includesUnder(const fs::path& root, const std::string& top) {
     std::vector<Include> out;
     static const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)\")");
-    for (const auto& entry : fs::recursive_directory_iterator(root / "engine")) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
         const std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
         std::ifstream in(entry.path());
@@ -60,7 +81,9 @@ std::vector<Include> engineIncludes(const fs::path& root) {
     return out;
 }
 
-// "engine/render/gl/GlMesh.h" -> "render"; "engine/Engine.h" -> "".
+std::vector<Include> engineIncludes(const fs::path& root) { return includesUnder(root, "engine"); }
+
+// "engine/render/gl/GlMesh.h" -> "render"; "game/ui/popups/Popup.h" -> "ui"; "engine/Engine.h" -> "".
 std::string folderOf(const std::string& path) {
     const auto first = path.find('/');
     const auto second = path.find('/', first + 1);
@@ -92,4 +115,27 @@ TEST(Layering, EngineHeadersAreIncludedByTheirFullPath) {
         if (inc.target.rfind("engine/", 0) != 0)
             ADD_FAILURE() << inc.file << ":" << inc.line << " includes \"" << inc.target
                           << "\": name engine headers as \"engine/<folder>/<file>\"";
+}
+
+TEST(Layering, EveryGameIncludeGoesDownOrSideways) {
+    const fs::path root = FD_SOURCE_DIR;
+    const auto includes = includesUnder(root, "game");
+    ASSERT_GT(includes.size(), 100u) << "no game sources found under " << root;
+    for (const Include& inc : includes) {
+        const std::string where = inc.file + ":" + std::to_string(inc.line) + " includes \"" + inc.target + "\"";
+        const std::string from = folderOf(inc.file);
+        if (layerOf(kGameLayers, from) < 0) {
+            ADD_FAILURE() << inc.file << ": folder \"" << from << "\" is not in the game's layer list";
+            continue;
+        }
+        if (inc.target.rfind("engine/", 0) == 0) continue;  // the engine lies below every game folder
+        if (inc.target.rfind("game/", 0) != 0) {
+            ADD_FAILURE() << where << ": name game headers as \"game/<folder>/<file>\" and engine headers as \"engine/<folder>/<file>\"";
+            continue;
+        }
+        const std::string to = folderOf(inc.target);
+        if (layerOf(kGameLayers, to) < 0) ADD_FAILURE() << where << ": folder \"" << to << "\" is not in the game's layer list";
+        else if (layerOf(kGameLayers, to) > layerOf(kGameLayers, from))
+            ADD_FAILURE() << where << ": \"" << to << "\" is above \"" << from << "\"";
+    }
 }

@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Ui.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/ui/animation/UIAnimation.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupCloseButton.h"

@@ -12,8 +12,8 @@
 #include "core/TempDataDir.h"
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/EventManager.h"
-#include "game/services/DispatcherHelper.h"
+#include "game/foundation/DispatcherHelper.h"
+#include "game/foundation/EventManager.h"
 
 struct Heard {
     std::string name;

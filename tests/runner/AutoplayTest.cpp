@@ -13,9 +13,9 @@
 #include "engine/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Json.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/HeadlessSession.h"
 #include "game/persistence/SaveManager.h"
-#include "game/runner/AutoplayBot.h"
-#include "game/runner/HeadlessSession.h"
 #include "game/ui/popups/Popup.h"
 #include "game/ui/popups/PopupManager.h"
 

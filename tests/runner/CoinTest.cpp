@@ -6,8 +6,8 @@
 
 #include "engine/Engine.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/pooling/EffectPools.h"
 #include "game/runner/Coin3D.h"
 #include "support/LogCapture.h"

@@ -2,8 +2,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Ui.h"
-#include "game/core/EventManager.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/GameConstants.h"
 #include "game/runner/CanvasCameraUpdater.h"
 #include "game/runner/InputManager.h"
 #include "support/TestWorld.h"

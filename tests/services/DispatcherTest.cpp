@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "game/services/DispatcherHelper.h"
-#include "game/services/InvokeOnMainThread.h"
+#include "game/foundation/DispatcherHelper.h"
+#include "game/foundation/InvokeOnMainThread.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "game/services/Logger.h"
+#include "game/foundation/Logger.h"
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 

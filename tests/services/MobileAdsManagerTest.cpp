@@ -10,7 +10,7 @@
 #include "core/TempDataDir.h"
 #include "engine/services/SdkLog.h"
 #include "engine/ui/Ui.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/services/MobileAdsManager.h"
 #include "game/ui/popups/Popup.h"

@@ -5,9 +5,9 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/ui/Canvas.h"
-#include "game/services/RoutineStarter.h"
-#include "game/services/Utilities.h"
-#include "game/services/Utils.h"
+#include "game/foundation/RoutineStarter.h"
+#include "game/foundation/Utilities.h"
+#include "game/foundation/Utils.h"
 #include "support/TestWorld.h"
 
 using game::Utilities;

@@ -4,8 +4,8 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Ui.h"
-#include "game/ui/settings/ToggleSlider.h"
-#include "game/ui/settings/ToggleSliderHandle.h"
+#include "game/menus/ToggleSlider.h"
+#include "game/menus/ToggleSliderHandle.h"
 #include "support/TestWorld.h"
 
 using game::ToggleSlider;

@@ -7,7 +7,7 @@
 #include "core/TempDataDir.h"
 #include "engine/Engine.h"
 #include "engine/ui/Ui.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/persistence/SaveManager.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/tutorial/TutorialManager.h"

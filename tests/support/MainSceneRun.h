@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "game/core/GameController.h"
 #include "game/core/GameManager.h"
-#include "game/services/DispatcherHelper.h"
+#include "game/foundation/DispatcherHelper.h"
 
 struct MainSceneRun {
     engine::World world;

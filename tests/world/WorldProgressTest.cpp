@@ -9,7 +9,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameConstants.h"
+#include "game/foundation/GameConstants.h"
 #include "game/world/WorldLevelNode.h"
 #include "game/world/WorldProgress.h"
 #include "game/world/WorldProgressUpdater.h"

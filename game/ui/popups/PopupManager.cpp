@@ -1,10 +1,10 @@
 #include "game/ui/popups/PopupManager.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/ReactionList.h"
 #include "engine/content/Fields.h"
+#include "engine/content/ReactionList.h"
 #include "engine/platform/Log.h"
-#include "game/core/EventManager.h"
+#include "game/foundation/EventManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/popups/Popup.h"
 
@@ -30,6 +30,15 @@ const bool operations = [] {
         if (PopupManager* m = PopupManager::Instance(); m && !args.empty() && args[0].is_string())
             m->SendEventFromTopbar(args[0].get<std::string>());
     });
+    // The services below reach the popup turns and the consent question's popup through this.
+    IPopupQueue::install([]() -> IPopupQueue* { return PopupManager::InstanceIfExists(); },
+                         [](engine::GameObject& control) {
+                             for (engine::GameObject* g = &control; g; g = g->parent())
+                                 if (Popup* popup = g->getComponent<Popup>()) {
+                                     popup->Hide(false);
+                                     break;
+                                 }
+                         });
     return true;
 }();
 }  // namespace

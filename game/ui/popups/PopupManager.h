@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
-#include "game/core/SingletonComponent.h"
+#include "game/foundation/SingletonComponent.h"
+#include "game/services/IPopupQueue.h"
 #include "game/ui/popups/PopupData.h"
 #include "game/ui/popups/PopupInfo.h"
 
@@ -25,7 +26,7 @@ namespace game {
 
 class Popup;
 
-class PopupManager : public SingletonComponent<PopupManager> {
+class PopupManager : public SingletonComponent<PopupManager>, public IPopupQueue {
 public:
     struct Events {
         static constexpr const char* POPUP_CLOSED = "POPUP_CLOSED";
@@ -50,10 +51,11 @@ public:
     Popup* ActivePopup() const;
 
     // Opens the popup in its turn: now when no popup is open and no turn is waiting, else after.
-    void ShowInTurn(const std::string& id, std::optional<PopupData> inData = std::nullopt);
+    void ShowInTurn(const std::string& id) override { ShowInTurn(id, std::nullopt); }
+    void ShowInTurn(const std::string& id, std::optional<PopupData> inData);
     // Holds a turn for `id` in the order of asking; ShowInTurn(id) fills it, Release(id) gives it up.
-    void Reserve(const std::string& id);
-    void Release(const std::string& id);
+    void Reserve(const std::string& id) override;
+    void Release(const std::string& id) override;
     // Turns still waiting (reserved or due).
     bool TurnsWaiting() const { return !turns_.empty(); }
 

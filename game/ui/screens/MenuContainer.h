@@ -1,8 +1,8 @@
 #pragma once
 // Hands the menu canvas over to the level's main camera when a level starts.
-#include "engine/scene/Ref.h"
 #include "engine/scene/Component.h"
-#include "game/core/EventParam.h"
+#include "engine/scene/Ref.h"
+#include "game/foundation/EventParam.h"
 
 namespace engine {
 class Canvas;

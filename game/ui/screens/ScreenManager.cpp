@@ -7,10 +7,6 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/GameController.h"
-#include "game/core/GameManager.h"
-#include "game/economy/ShopController.h"
-#include "game/economy/ShopManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/screens/Screen.h"
@@ -132,16 +128,8 @@ void ScreenManager::Update() {
     if (engine::EventSystem::backPressedThisFrame()) {
         PopupManager* popups = PopupManager::InstanceIfExists();
         if (popups && popups->CloseActivePopup()) return;
-        // The shop panel lies over the current screen: back closes it before leaving the screen.
-        ShopManager* shop = ShopManager::InstanceIfExists();
-        ShopController* panel = shop ? shop->shopController.get() : nullptr;
-        if (panel && panel->IsShown()) {
-            shop->Hide({});
-            return;
-        }
-        // Over a level under way the level decides: a run pauses, a level's end goes on.
-        if (GameManager* manager = GameManager::InstanceIfExists())
-            if (GameController* controller = manager->gameController.get(); controller && controller->OnBackKey()) return;
+        if (backOverScreen_ && backOverScreen_()) return;
+        if (backToLevel_ && backToLevel_()) return;
         if (CurrentScreenId() == homeScreenId) {
             engine::Log::info("[ScreenController] Back on the home screen: quitting");
             engine::App::quit();

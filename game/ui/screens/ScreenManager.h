@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
-#include "game/core/SingletonComponent.h"
+#include "game/foundation/SingletonComponent.h"
 
 namespace game {
 
@@ -48,12 +48,22 @@ public:
     void ClearBackStack() { backStack.clear(); }
     Screen* GetScreenById(const std::string& id) const;
 
+    // Asked in turn by the back key, after the open popups and before it leaves the screen, each
+    // answering whether it took the key: the panels over the current screen (the shop's closes), then
+    // the level under way (a run pauses, a level's end goes on). The layers above install them when
+    // the game library loads.
+    using BackKeyTaker = bool (*)();
+    static void setBackOverScreen(BackKeyTaker taker) { backOverScreen_ = taker; }
+    static void setBackToLevel(BackKeyTaker taker) { backToLevel_ = taker; }
+
     void Awake() override;
     void Update() override;
     void visit(engine::Fields& f) override;
 
 private:
     std::vector<std::pair<const void*, SwitchCallback>> switchListeners_;
+    static inline BackKeyTaker backOverScreen_ = nullptr;
+    static inline BackKeyTaker backToLevel_ = nullptr;
 };
 
 }  // namespace game

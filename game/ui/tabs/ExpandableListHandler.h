@@ -19,8 +19,8 @@
 #include "engine/time/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/foundation/RoutineStarter.h"
 #include "game/pooling/ObjectPool.h"
-#include "game/services/RoutineStarter.h"
 #include "game/ui/animation/UIAnimation.h"
 #include "game/ui/tabs/ExpandableListItem.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
-#include "game/core/EventParam.h"
-#include "game/core/SingletonComponent.h"
-#include "game/persistence/ISaveable.h"
+#include "game/foundation/EventParam.h"
+#include "game/foundation/ISaveable.h"
+#include "game/foundation/SingletonComponent.h"
 #include "game/ui/tutorial/TutorialModel.h"
 
 namespace game {

@@ -1,9 +1,0 @@
-#include "game/ui/settings/ToggleSliderHandle.h"
-
-#include "engine/content/ComponentRegistry.h"
-
-namespace game {
-
-FD_COMPONENT(ToggleSliderHandle);
-
-}  // namespace game
