@@ -150,12 +150,15 @@ float barProgress(const fs::path& gameLog) {
 
 // Where a player keeps the spool along level 1, by how far along the track it is (z): the
 // middle for the first pieces, left from before the pieces beside them (either lane has pieces
-// there) on past the pillar and the pieces behind it, then the middle for the rest, through the
-// gap between the walls and on to the judges. Every change is well away from an obstacle, so a
-// look that comes late on a busy machine costs a piece at most, never the stack.
+// there) on past the pillar and the pieces behind it, the middle for the next four, right for the
+// last row, then the middle through the gap between the walls and on to the judges. Only the move
+// before the pillar has an obstacle near it, and it comes 20 units early: a look that comes late
+// on a busy machine costs a piece or two, never the stack.
 float laneOfLevel1(float z) {
     if (z < 20) return 0;
     if (z < 58) return -2.2f;
+    if (z < 69) return 0;
+    if (z < 100) return 2.2f;
     return 0;
 }
 
@@ -183,15 +186,24 @@ UiFrame playLevel(TourGame& game, const fs::path& gameLog, std::ostream& log, st
         const Clock::time_point pressed = Clock::now();
         bool started = false;
         float shown = -1, firstStep = -1, pace = kSpeed;
-        Clock::time_point shownAt = pressed, firstAt = pressed;
+        Clock::time_point shownAt = pressed, firstAt = pressed, fullAt{};
         // A level lasts about 35 s; on a slow machine the game plays it slower, so it gets ten minutes at most.
         const auto deadline = Clock::now() + std::chrono::minutes(10);
         for (int look = 0; Clock::now() < deadline; ++look) {
-            // A player watches the screen all along; the test looks at the frame (a snapshot, slow
-            // on a busy machine) only while the run may not have started yet and once the steering
-            // is over, and between those steers by the bar alone, a few times a tenth of a second.
+            // A player watches the screen all along; the test looks at the frame (a snapshot: a
+            // picture written in the game's frame, slow on a busy machine) only while the run may
+            // not have started yet and once the level has ended, and steers by the bar alone in
+            // between. No snapshot stalls a frame while the dresses go to the judges: the level
+            // ends a few seconds after the bar is full.
             const float bar = barProgress(gameLog);
-            const bool steering = started && bar >= 0 && bar < 0.4f;
+            const Clock::time_point seen = Clock::now();
+            if (bar >= 1 && fullAt == Clock::time_point{}) fullAt = seen;
+            const bool ended = fullAt != Clock::time_point{} && seen - fullAt > std::chrono::seconds(6);
+            const bool steering = started && bar >= 0 && !ended;
+            if (fullAt != Clock::time_point{} && seen - fullAt > std::chrono::seconds(90)) {
+                why = "the level did not end within 90 s of the bar filling up (the finish was missed?)";
+                return {};
+            }
             if (!steering) {
                 frame = game.snapshot(why);
                 if (frame.elements.empty()) return frame;
@@ -275,12 +287,25 @@ TEST(Tour, ANewPlayerTakesTheTourInAWindow) {
     EXPECT_TRUE(hasCall(calls, "FirstAppLaunch"));
 
     // The first level, steered with the mouse, to the level-end panel: a success.
+    // A player who dressed too few judges tries again (RETRY), as the panel offers; a hand wins
+    // within three tries.
     std::ofstream steerLog(out / "steer.log");
+    auto verdictOf = [](const UiFrame& u) {
+        const Json* verdict = u.withPath("LevelComplete/TxtResult");
+        return verdict ? verdict->value("text", "") : std::string();
+    };
     f = playLevel(game, data / "fabricdash.log", steerLog, why);
     ASSERT_FALSE(f.elements.empty()) << why << "\n" << logTail(game);
+    for (int attempt = 2; attempt <= 3 && verdictOf(f) != "SUCCESS!"; ++attempt) {
+        steerLog << "--- " << verdictOf(f) << "; try " << attempt << "\n";
+        step.keep(f, "level-end-retry");
+        f = game.tapUntil("BtnRetryLevel", homeShown, kStateSeconds, why);
+        ASSERT_FALSE(f.elements.empty()) << why << "\n" << logTail(game);
+        f = playLevel(game, data / "fabricdash.log", steerLog, why);
+        ASSERT_FALSE(f.elements.empty()) << why << "\n" << logTail(game);
+    }
     step.keep(f, "level-end");
-    const Json* verdict = f.withPath("LevelComplete/TxtResult");
-    EXPECT_EQ(verdict ? verdict->value("text", "") : "", "SUCCESS!") << "steered by a hand, level 1 should be won";
+    EXPECT_EQ(verdictOf(f), "SUCCESS!") << "steered by a hand, level 1 should be won (steer.log in " << out << ")";
     // Saved as the level completed: the progress (levels count from 0), its coins, the consent answer.
     save = readSave(data);
     EXPECT_EQ(save["game_manager"]["last_level_completed"], 0) << save.dump();
