@@ -83,7 +83,7 @@ private:
     // By index into the step's dynamic list: kept aside (large), or not, with candidates still
     // good (kept) or to be found (small).
     enum Size : uint8_t { kSmall, kKept, kLarge };
-    std::vector<uint8_t> large_;
+    std::vector<Size> large_;  // (not bytes: stores to it then alias nothing else)
     struct Match {
         uint32_t moving, filed;  // indices into the step's list and into statics_
     };
@@ -115,9 +115,10 @@ private:
         Vec3 foundAt{0, 0, 0};  // the low corner of that box
         uint32_t begin = 0, count = 0;  // in pool_
     };
+    // Every comparison made, without a branch for each (which one fails is hard to predict).
     static bool inside(const Aabb& b, const Aabb& room) {
-        return b.min.x >= room.min.x && b.min.y >= room.min.y && b.min.z >= room.min.z && b.max.x <= room.max.x &&
-               b.max.y <= room.max.y && b.max.z <= room.max.z;
+        return (b.min.x >= room.min.x) & (b.min.y >= room.min.y) & (b.min.z >= room.min.z) & (b.max.x <= room.max.x) &
+               (b.max.y <= room.max.y) & (b.max.z <= room.max.z);
     }
     // Would cover more cells than are worth filing (a bound, from its size alone).
     bool spansManyCells(const Aabb& b) const {
@@ -139,15 +140,22 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
     const uint32_t n = static_cast<uint32_t>(dynamic.size());
     large_.resize(n);
     dynamicLarge_.clear();
-    bool oneGroup = true;
+    const void* const firstGroup = n > 0 ? dynamic[0].group : nullptr;
+    bool oneGroup = n == 0 || firstGroup != nullptr;
+    const Candidates* const found = candidates_.data();
+    const uint32_t foundFor = static_cast<uint32_t>(candidates_.size()), epoch = epoch_;
     for (uint32_t i = 0; i < n; ++i) {
         const Proxy& p = dynamic[i];
-        oneGroup = oneGroup && p.moving && p.group && p.group == dynamic[0].group;
+        oneGroup &= p.moving & (p.group == firstGroup);
         // A shape still in the room of its candidates is small enough to have some.
-        const Candidates* c = p.moving && p.slot < candidates_.size() ? &candidates_[p.slot] : nullptr;
-        if (c && c->epoch == epoch_ && c->id == p.id && inside(p.box, c->room)) {
-            large_[i] = kKept;
-        } else if (spansManyCells(p.box)) {
+        if (p.moving && p.slot < foundFor) {
+            const Candidates& c = found[p.slot];
+            if ((c.epoch == epoch) & (c.id == p.id) && inside(p.box, c.room)) {
+                large_[i] = kKept;
+                continue;
+            }
+        }
+        if (spansManyCells(p.box)) {
             large_[i] = kLarge;
             dynamicLarge_.push_back(i);
         } else {

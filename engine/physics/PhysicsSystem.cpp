@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/ParticleCollision.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -300,13 +301,13 @@ void PhysicsSystem::look(uint32_t slot) {
     }
 }
 
-inline void PhysicsSystem::addProxy(uint32_t slot) {
+inline void PhysicsSystem::addProxy(uint32_t slot, const Aabb& box) {
     const Hot& h = hot_[slot];
     if (h.body && !h.trigger) h.body->solidStep_ = step_;
     // Filled in place: a copy of a proxy put together field by field reads back stores still
     // under way, which stalls.
     BroadPhase::Proxy& p = dynamic_.emplace_back();
-    p.box = bounds_[slot];
+    p.box = box;
     p.group = h.body;  // parts of one body never meet
     p.slot = slot;
     p.id = h.id;
@@ -335,21 +336,26 @@ void PhysicsSystem::sync() {
             // or went: it still moves with its body; only its placement and size may be new.
             const Collider& c = *s.collider;
             hot_[slot].trigger = c.isTrigger;
-            c.dimensions(s.dimensions);
+            const bool box = c.shapeKind() == WorldShape::Kind::Box;
+            // The kind names the class: a box's dimensions are read without a virtual call.
+            if (box) static_cast<const BoxCollider&>(c).dimensions(s.dimensions);
+            else c.dimensions(s.dimensions);
             s.moved = false;
             const Transform& t = c.transform();
             const Mat4& m = t.localToWorld();
-            if (c.shapeKind() == WorldShape::Kind::Box && t.worldAxesPlain())
-                WorldShape::placeUpright(s.dimensions, Vec3(m[3]), geometry_[slot], bounds_[slot]);
-            else
-                WorldShape::place(c.shapeKind(), s.dimensions, m, geometry_[slot], bounds_[slot]);
-            addProxy(slot);
+            // The bounds are handed on as computed: read back from the table, stores still under
+            // way would stall the read.
+            Aabb bounds;
+            if (box && t.worldAxesPlain()) WorldShape::placeUpright(s.dimensions, Vec3(m[3]), geometry_[slot], bounds);
+            else WorldShape::place(c.shapeKind(), s.dimensions, m, geometry_[slot], bounds);
+            bounds_[slot] = bounds;
+            addProxy(slot, bounds);
             ++i;
             continue;
         }
         look(slot);
         if (s.movingAt == kNone) continue;  // the last one took its place
-        addProxy(slot);
+        addProxy(slot, bounds_[slot]);
         ++i;
     }
     for (size_t i = 0; i < queue_.size(); ++i) {
@@ -359,10 +365,10 @@ void PhysicsSystem::sync() {
         s.queued = false;
         const bool wasMoving = s.movingAt != kNone;
         look(slot);
-        if (!wasMoving && s.movingAt != kNone) addProxy(slot);
+        if (!wasMoving && s.movingAt != kNone) addProxy(slot, bounds_[slot]);
     }
     queue_.clear();
-    for (uint32_t slot : loose_) addProxy(slot);
+    for (uint32_t slot : loose_) addProxy(slot, bounds_[slot]);
     // Changed statics ride in the step grid until there are enough of them to refile all.
     if (loose_.size() > 64 + broad_.staticCount() / 4) rebuildStatic();
 }

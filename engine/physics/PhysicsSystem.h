@@ -108,7 +108,7 @@ private:
     bool refresh(uint32_t slot);
     // Brings one shape up to date and files it in the list of moving or loose ones.
     void look(uint32_t slot);
-    [[gnu::always_inline]] inline void addProxy(uint32_t slot);
+    [[gnu::always_inline]] inline void addProxy(uint32_t slot, const Aabb& box);
     void rebuildStatic();
     void queue(uint32_t slot);
     static void place(std::vector<uint32_t>& list, uint32_t slot, uint32_t& at);

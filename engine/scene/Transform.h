@@ -37,17 +37,17 @@ public:
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(const Quat& q) {
         localRotation_ = glm::normalize(q);
-        changed();
+        turnedOrScaled();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s) {
         localScale_ = s;
-        changed();
+        turnedOrScaled();
     }
     Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
     void setLocalEulerAngles(const Vec3& e) {
         localRotation_ = math::fromEuler(e);
-        changed();
+        turnedOrScaled();
     }
 
     Vec3 position() const;
@@ -102,6 +102,10 @@ public:
 private:
     void keepWorld() const;
     void changedBelow();
+    void turnedOrScaled() {
+        localMoveOnly_ = localRotation_ == Quat(1, 0, 0, 0) && localScale_ == Vec3(1);
+        changed();
+    }
 
     GameObject& owner_;
     TransformWatcher* watcher_ = nullptr;
@@ -110,6 +114,7 @@ private:
     mutable bool worldKept_ = false;
     mutable bool worldPlain_ = true;  // world_'s first three columns are the identity's, bit for bit
     bool watcherQuiet_ = false;
+    bool localMoveOnly_ = true;  // no local turn or scale: the parent's axes carry over
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
