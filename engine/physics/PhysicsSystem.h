@@ -142,6 +142,7 @@ private:
     };
     std::vector<Change> ended_, started_;
     std::vector<BroadPhase::Proxy> dynamic_, staticProxies_;
+    size_t proxies_ = 0;  // filled in dynamic_ so far in this step
     BroadPhase broad_;
     uint32_t nextId_ = 1;
     uint32_t bodyEpoch_ = 1;

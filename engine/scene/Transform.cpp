@@ -6,11 +6,6 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
-
 Mat4 Transform::localMatrix() const {
     // Translation * rotation * scale, put together directly rather than multiplied out.
     const glm::mat3 r = glm::mat3_cast(localRotation_);

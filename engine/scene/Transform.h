@@ -27,7 +27,7 @@ public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) {
@@ -100,6 +100,7 @@ public:
     void setWatcherQuiet(bool quiet) { watcherQuiet_ = quiet; }
 
 private:
+    friend class GameObject;  // keeps parent_ with its own parent
     void keepWorld() const;
     void changedBelow();
     void turnedOrScaled() {
@@ -108,6 +109,7 @@ private:
     }
 
     GameObject& owner_;
+    Transform* parent_ = nullptr;  // the parent object's
     TransformWatcher* watcher_ = nullptr;
     uint32_t watchIndex_ = 0;
     mutable Mat4 world_{1.0f};
