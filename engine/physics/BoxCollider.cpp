@@ -15,11 +15,4 @@ void BoxCollider::visit(Fields& f) {
 
 WorldShape BoxCollider::shapeAt(const Mat4& m) const { return WorldShape::box(center, size, m); }
 
-void BoxCollider::dimensions(float out[6]) const {
-    for (int k = 0; k < 3; ++k) {
-        out[k] = center[k];
-        out[3 + k] = size[k];
-    }
-}
-
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
 public:
     BoxCollider() : Collider(WorldShape::Kind::Box) {}
     Vec3 center{0, 0, 0};
@@ -12,7 +12,12 @@ public:
 
     void visit(Fields& f) override;
     WorldShape shapeAt(const Mat4& localToWorld) const override;
-    void dimensions(float out[6]) const override;
+    void dimensions(float out[6]) const override {
+        for (int k = 0; k < 3; ++k) {
+            out[k] = center[k];
+            out[3 + k] = size[k];
+        }
+    }
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -20,10 +21,16 @@ void BroadPhase::buildStatic(std::vector<Proxy>&& statics) {
     }
     staticLarge_.clear();
     staticGrid_.clear();
+    filedBounds_ = {Vec3(std::numeric_limits<float>::infinity()), Vec3(-std::numeric_limits<float>::infinity())};
     for (uint32_t i = 0; i < statics_.size(); ++i) {
-        SpatialHash::CellRange r = staticGrid_.range(statics_[i].box);
-        if (r.count() > kMaxCells) staticLarge_.push_back(i);
-        else file(staticGrid_, r, i, statics_[i].box);
+        const Aabb& box = statics_[i].box;
+        SpatialHash::CellRange r = staticGrid_.range(box);
+        if (r.count() > kMaxCells) {
+            staticLarge_.push_back(i);
+            continue;
+        }
+        file(staticGrid_, r, i, box);
+        filedBounds_ = {glm::min(filedBounds_.min, box.min), glm::max(filedBounds_.max, box.max)};
     }
     staticGrid_.build();
     // Every moving shape's candidates are found again in the new filing.
@@ -48,9 +55,29 @@ const BroadPhase::Candidates& BroadPhase::findCandidates(const Proxy& p) {
     c.id = p.id;
     c.epoch = epoch_;
     c.foundAt = p.box.min;
-    c.room = {p.box.min - behind, p.box.max + ahead};
     const size_t begin = pool_.size();
     c.begin = static_cast<uint32_t>(begin);
+    c.count = 0;
+    // Wholly past the filed statics on one side (a runner beyond the end of its level): it meets
+    // none of them while it stays past them, however far it goes, so its room reaches that far.
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    if (filedBounds_.min.x > filedBounds_.max.x) {  // none filed in the grid
+        c.room = {Vec3(-kFar), Vec3(kFar)};
+        return c;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (p.box.min[k] > filedBounds_.max[k]) {
+            c.room = {Vec3(-kFar), Vec3(kFar)};
+            c.room.min[k] = std::nextafter(filedBounds_.max[k], kFar);
+            return c;
+        }
+        if (p.box.max[k] < filedBounds_.min[k]) {
+            c.room = {Vec3(-kFar), Vec3(kFar)};
+            c.room.max[k] = std::nextafter(filedBounds_.min[k], -kFar);
+            return c;
+        }
+    }
+    c.room = {p.box.min - behind, p.box.max + ahead};
     const SpatialHash::CellRange r = staticGrid_.range(c.room);
     const Aabb room = c.room;
     for (int z = r.lo[2]; z <= r.hi[2]; ++z)

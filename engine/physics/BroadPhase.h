@@ -79,11 +79,12 @@ private:
     std::vector<uint32_t> filedAt_;       // slot -> index in statics_
     std::vector<uint8_t> retired_;        // by index in statics_: changed since filed (small, stays cached)
     std::vector<uint32_t> staticLarge_;   // indices into statics_ kept aside
+    Aabb filedBounds_{Vec3(1), Vec3(-1)};  // around the statics filed in the grid (min > max: none)
     std::vector<uint32_t> dynamicLarge_;  // indices into the step's dynamic list kept aside
     // By index into the step's dynamic list: kept aside (large), or not, with candidates still
     // good (kept) or to be found (small).
     enum Size : uint8_t { kSmall, kKept, kLarge };
-    std::vector<uint8_t> large_;
+    std::vector<Size> large_;  // (not bytes: stores to it then alias nothing else)
     struct Match {
         uint32_t moving, filed;  // indices into the step's list and into statics_
     };
@@ -115,9 +116,10 @@ private:
         Vec3 foundAt{0, 0, 0};  // the low corner of that box
         uint32_t begin = 0, count = 0;  // in pool_
     };
+    // Every comparison made, without a branch for each (which one fails is hard to predict).
     static bool inside(const Aabb& b, const Aabb& room) {
-        return b.min.x >= room.min.x && b.min.y >= room.min.y && b.min.z >= room.min.z && b.max.x <= room.max.x &&
-               b.max.y <= room.max.y && b.max.z <= room.max.z;
+        return (b.min.x >= room.min.x) & (b.min.y >= room.min.y) & (b.min.z >= room.min.z) & (b.max.x <= room.max.x) &
+               (b.max.y <= room.max.y) & (b.max.z <= room.max.z);
     }
     // Would cover more cells than are worth filing (a bound, from its size alone).
     bool spansManyCells(const Aabb& b) const {
@@ -139,23 +141,27 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
     const uint32_t n = static_cast<uint32_t>(dynamic.size());
     large_.resize(n);
     dynamicLarge_.clear();
-    bool oneGroup = true;
-    for (uint32_t i = 0; i < n; ++i) {
+    const void* const firstGroup = n > 0 ? dynamic[0].group : nullptr;
+    bool oneGroup = n == 0 || firstGroup != nullptr;
+    for (uint32_t i = 0; i < n; ++i) oneGroup &= dynamic[i].moving & (dynamic[i].group == firstGroup);
+    const uint32_t epoch = epoch_;
+    auto classify = [&](uint32_t i) {
         const Proxy& p = dynamic[i];
-        oneGroup = oneGroup && p.moving && p.group && p.group == dynamic[0].group;
         // A shape still in the room of its candidates is small enough to have some.
-        const Candidates* c = p.moving && p.slot < candidates_.size() ? &candidates_[p.slot] : nullptr;
-        if (c && c->epoch == epoch_ && c->id == p.id && inside(p.box, c->room)) {
-            large_[i] = kKept;
-        } else if (spansManyCells(p.box)) {
-            large_[i] = kLarge;
-            dynamicLarge_.push_back(i);
-        } else {
-            large_[i] = kSmall;
+        if (p.moving && p.slot < candidates_.size()) {
+            const Candidates& c = candidates_[p.slot];
+            if ((c.epoch == epoch) & (c.id == p.id) && inside(p.box, c.room)) return large_[i] = kKept;
         }
-    }
+        if (!spansManyCells(p.box)) return large_[i] = kSmall;
+        dynamicLarge_.push_back(i);
+        return large_[i] = kLarge;
+    };
 
-    // Within the step grid.
+    // Within the step grid, which needs to know the large shapes first. Shapes of one group
+    // cannot pair with each other: then each one is sized as the statics are looked up below.
+    const bool sizedBelow = oneGroup && !statics_.empty();
+    if (!sizedBelow)
+        for (uint32_t i = 0; i < n; ++i) classify(i);
     if (!oneGroup) pairsInStepGrid(dynamic, pair);
 
     // Moving shapes against the filed statics, from each one's candidates (found again only when
@@ -171,8 +177,9 @@ template <class Pair, class Ahead> void BroadPhase::findPairs(const std::vector<
         size_t live = 0;
         for (uint32_t i = 0; i < n; ++i) {
             const Proxy& p = dynamic[i];
-            if (!p.moving || large_[i] == kLarge) continue;  // large ones are handled below
-            const Candidates& c = large_[i] == kKept ? candidates_[p.slot] : findCandidates(p);
+            const Size size = sizedBelow ? classify(i) : large_[i];
+            if (!p.moving || size == kLarge) continue;  // large ones are handled below
+            const Candidates& c = size == kKept ? candidates_[p.slot] : findCandidates(p);
             live += c.count;
             for (const Candidate *k = pool_.data() + c.begin, *end = k + c.count; k != end; ++k)
                 if (p.box.overlaps(k->box) && !retired_[k->filed]) {

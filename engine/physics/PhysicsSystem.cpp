@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/ParticleCollision.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -300,13 +301,13 @@ void PhysicsSystem::look(uint32_t slot) {
     }
 }
 
-inline void PhysicsSystem::addProxy(uint32_t slot) {
+inline void PhysicsSystem::addProxy(uint32_t slot, const Aabb& box) {
     const Hot& h = hot_[slot];
     if (h.body && !h.trigger) h.body->solidStep_ = step_;
     // Filled in place: a copy of a proxy put together field by field reads back stores still
-    // under way, which stalls.
-    BroadPhase::Proxy& p = dynamic_.emplace_back();
-    p.box = bounds_[slot];
+    // under way, which stalls. The list was sized for the step (see sync()).
+    BroadPhase::Proxy& p = dynamic_[proxies_++];
+    p.box = box;
     p.group = h.body;  // parts of one body never meet
     p.slot = slot;
     p.id = h.id;
@@ -315,12 +316,16 @@ inline void PhysicsSystem::addProxy(uint32_t slot) {
 }
 
 void PhysicsSystem::sync() {
-    dynamic_.clear();
     // A body came or went: any shape may now move with another one, or none.
     if (epochSeen_ != bodyEpoch_) {
         epochSeen_ = bodyEpoch_;
         for (uint32_t slot = 0; slot < shapes_.size(); ++slot) queue(slot);
     }
+    // Room for every proxy of the step: each moving, queued or loose shape gives at most one
+    // (a moving or queued one that turns loose gives it as a loose one). Mostly the same size as
+    // in the last step, which then costs nothing.
+    dynamic_.resize(moving_.size() + queue_.size() + loose_.size());
+    proxies_ = 0;
     // Moving shapes are placed again every step (their transforms tell them of no move), the
     // others looked at when they changed. The moving list is walked in order (roughly the order
     // of the shapes' ids, which keeps the step's pairs nearly sorted); one that stops moving is
@@ -335,21 +340,30 @@ void PhysicsSystem::sync() {
             // or went: it still moves with its body; only its placement and size may be new.
             const Collider& c = *s.collider;
             hot_[slot].trigger = c.isTrigger;
-            c.dimensions(s.dimensions);
+            const bool box = c.shapeKind() == WorldShape::Kind::Box;
+            // The kind names the class: a box's dimensions are read without a virtual call.
+            if (box) static_cast<const BoxCollider&>(c).dimensions(s.dimensions);
+            else c.dimensions(s.dimensions);
             s.moved = false;
             const Transform& t = c.transform();
             const Mat4& m = t.localToWorld();
-            if (c.shapeKind() == WorldShape::Kind::Box && t.worldAxesPlain())
-                WorldShape::placeUpright(s.dimensions, Vec3(m[3]), geometry_[slot], bounds_[slot]);
-            else
+            if (box && t.worldAxesPlain()) {
+                // The bounds are handed on as computed (in registers): read back from memory,
+                // stores still under way would stall the read.
+                Aabb bounds;
+                WorldShape::placeUpright(s.dimensions, Vec3(m[3]), geometry_[slot], bounds);
+                bounds_[slot] = bounds;
+                addProxy(slot, bounds);
+            } else {
                 WorldShape::place(c.shapeKind(), s.dimensions, m, geometry_[slot], bounds_[slot]);
-            addProxy(slot);
+                addProxy(slot, bounds_[slot]);
+            }
             ++i;
             continue;
         }
         look(slot);
         if (s.movingAt == kNone) continue;  // the last one took its place
-        addProxy(slot);
+        addProxy(slot, bounds_[slot]);
         ++i;
     }
     for (size_t i = 0; i < queue_.size(); ++i) {
@@ -359,10 +373,11 @@ void PhysicsSystem::sync() {
         s.queued = false;
         const bool wasMoving = s.movingAt != kNone;
         look(slot);
-        if (!wasMoving && s.movingAt != kNone) addProxy(slot);
+        if (!wasMoving && s.movingAt != kNone) addProxy(slot, bounds_[slot]);
     }
     queue_.clear();
-    for (uint32_t slot : loose_) addProxy(slot);
+    for (uint32_t slot : loose_) addProxy(slot, bounds_[slot]);
+    dynamic_.resize(proxies_);
     // Changed statics ride in the step grid until there are enough of them to refile all.
     if (loose_.size() > 64 + broad_.staticCount() / 4) rebuildStatic();
 }

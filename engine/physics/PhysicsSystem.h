@@ -108,7 +108,7 @@ private:
     bool refresh(uint32_t slot);
     // Brings one shape up to date and files it in the list of moving or loose ones.
     void look(uint32_t slot);
-    [[gnu::always_inline]] inline void addProxy(uint32_t slot);
+    [[gnu::always_inline]] inline void addProxy(uint32_t slot, const Aabb& box);
     void rebuildStatic();
     void queue(uint32_t slot);
     static void place(std::vector<uint32_t>& list, uint32_t slot, uint32_t& at);
@@ -142,6 +142,7 @@ private:
     };
     std::vector<Change> ended_, started_;
     std::vector<BroadPhase::Proxy> dynamic_, staticProxies_;
+    size_t proxies_ = 0;  // filled in dynamic_ so far in this step
     BroadPhase broad_;
     uint32_t nextId_ = 1;
     uint32_t bodyEpoch_ = 1;

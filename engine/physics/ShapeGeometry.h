@@ -12,9 +12,10 @@ namespace engine {
 struct Aabb {
     Vec3 min{0, 0, 0};
     Vec3 max{0, 0, 0};
+    // Every comparison made, without a branch for each (which one fails is hard to predict).
     bool overlaps(const Aabb& o) const {
-        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
-               min.z <= o.max.z && o.min.z <= max.z;
+        return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y) & (min.z <= o.max.z) &
+               (o.min.z <= max.z);
     }
 };
 

@@ -28,7 +28,7 @@ public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -84,6 +84,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's, read by most steps
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -197,6 +197,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
 Component* GameObject::addComponent(std::unique_ptr<Component> component, uint8_t callbacks) {
     Component* c = component.get();
     c->owner_ = this;
+    c->transform_ = &transform_;
     c->callbacks_ = callbacks;
     components_.push_back(std::move(component));
     if (activeInHierarchy_ && SceneHost::current()) SceneHost::current()->componentAdded(*c);
@@ -204,8 +205,6 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component, uint8_
 }
 
 // ---- Component ----
-
-Transform& Component::transform() const { return owner_->transform(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && awoken_; }
 

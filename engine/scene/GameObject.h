@@ -88,6 +88,7 @@ private:
     void attach(std::unique_ptr<GameObject> self, GameObject* parent, Scene* scene, int index = -1);
     void setParentPointer(GameObject* p) {
         parent_ = p;
+        transform_.parent_ = p ? &p->transform_ : nullptr;
         ++parentChanges_;
     }
     static inline uint64_t parentChanges_ = 0;

@@ -6,11 +6,6 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
-
 Mat4 Transform::localMatrix() const {
     // Translation * rotation * scale, put together directly rather than multiplied out.
     const glm::mat3 r = glm::mat3_cast(localRotation_);
@@ -35,7 +30,7 @@ void Transform::keepWorld() const {
     if (!p) {
         world_ = localMatrix();
         worldPlain_ = axesPlain(world_);
-    } else if (localRotation_ == Quat(1, 0, 0, 0) && localScale_ == Vec3(1)) {
+    } else if (localMoveOnly_) {
         // Only moved against its parent: the parent's matrix with the position carried over.
         const Mat4& above = p->localToWorld();
         if (p->worldPlain_) {
@@ -94,7 +89,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(const Quat& world) {
     Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
-    changed();
+    turnedOrScaled();
 }
 
 Vec3 Transform::lossyScale() const {

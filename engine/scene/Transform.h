@@ -27,7 +27,7 @@ public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) {
@@ -37,17 +37,17 @@ public:
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(const Quat& q) {
         localRotation_ = glm::normalize(q);
-        changed();
+        turnedOrScaled();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s) {
         localScale_ = s;
-        changed();
+        turnedOrScaled();
     }
     Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
     void setLocalEulerAngles(const Vec3& e) {
         localRotation_ = math::fromEuler(e);
-        changed();
+        turnedOrScaled();
     }
 
     Vec3 position() const;
@@ -100,16 +100,23 @@ public:
     void setWatcherQuiet(bool quiet) { watcherQuiet_ = quiet; }
 
 private:
+    friend class GameObject;  // keeps parent_ with its own parent
     void keepWorld() const;
     void changedBelow();
+    void turnedOrScaled() {
+        localMoveOnly_ = localRotation_ == Quat(1, 0, 0, 0) && localScale_ == Vec3(1);
+        changed();
+    }
 
     GameObject& owner_;
+    Transform* parent_ = nullptr;  // the parent object's
     TransformWatcher* watcher_ = nullptr;
     uint32_t watchIndex_ = 0;
     mutable Mat4 world_{1.0f};
     mutable bool worldKept_ = false;
     mutable bool worldPlain_ = true;  // world_'s first three columns are the identity's, bit for bit
     bool watcherQuiet_ = false;
+    bool localMoveOnly_ = true;  // no local turn or scale: the parent's axes carry over
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

@@ -1,22 +1,22 @@
 #include "engine/time/Time.h"
 
-#include "engine/time/World.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine {
-static TimeState& ts() { return World::current().time; }
-float Time::deltaTime() {
-    const TimeState& t = ts();
-    return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+void Time::noWorld() {
+    std::fprintf(stderr, "fatal: no World is running\n");
+    std::abort();
 }
-float Time::unscaledDeltaTime() { return ts().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return ts().fixedDeltaTime; }
-double Time::time() { return ts().inFixedStep ? ts().fixedTime : ts().time; }
-double Time::unscaledTime() { return ts().unscaledTime; }
-double Time::realtimeSinceStartup() { return ts().realtimeSinceStartup; }
-double Time::timeSinceLevelLoad() { return ts().time - ts().sceneLoadTime; }
-long long Time::frameCount() { return ts().frameCount; }
-float Time::timeScale() { return ts().timeScale; }
-void Time::setTimeScale(float s) { ts().timeScale = s < 0 ? 0 : s; }
-int Time::targetFrameRate() { return ts().targetFrameRate; }
-void Time::setTargetFrameRate(int fps) { ts().targetFrameRate = fps; }
+float Time::unscaledDeltaTime() { return state().unscaledDeltaTime; }
+float Time::fixedDeltaTime() { return state().fixedDeltaTime; }
+double Time::time() { return state().inFixedStep ? state().fixedTime : state().time; }
+double Time::unscaledTime() { return state().unscaledTime; }
+double Time::realtimeSinceStartup() { return state().realtimeSinceStartup; }
+double Time::timeSinceLevelLoad() { return state().time - state().sceneLoadTime; }
+long long Time::frameCount() { return state().frameCount; }
+float Time::timeScale() { return state().timeScale; }
+void Time::setTimeScale(float s) { state().timeScale = s < 0 ? 0 : s; }
+int Time::targetFrameRate() { return state().targetFrameRate; }
+void Time::setTargetFrameRate(int fps) { state().targetFrameRate = fps; }
 }  // namespace engine

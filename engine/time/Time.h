@@ -22,7 +22,12 @@ struct TimeState {
 
 class Time {
 public:
-    static float deltaTime();          // inside a fixed step: the fixed step time
+    // Inside a fixed step: the fixed step time. Asked by many components every frame, so it
+    // reads the running world's state directly.
+    static float deltaTime() {
+        const TimeState& t = state();
+        return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+    }
     static float unscaledDeltaTime();
     static float fixedDeltaTime();
     static double time();
@@ -34,6 +39,17 @@ public:
     static void setTimeScale(float scale);
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
+
+    // The running world's time (the world sets it while it exists).
+    static void use(TimeState* state) { state_ = state; }
+
+private:
+    static TimeState& state() {
+        if (!state_) noWorld();
+        return *state_;
+    }
+    [[noreturn]] static void noWorld();
+    static inline TimeState* state_ = nullptr;
 };
 
 }  // namespace engine

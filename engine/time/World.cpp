@@ -51,6 +51,7 @@ World::World() {
     }
     g_current = this;
     setCurrent(this);
+    Time::use(&time);
     Input::use(&input);
     Clock::setRunTimeSource([this] { return time.realtimeSinceStartup; });
     App::setQuitHandler([this] { requestQuit(); });
@@ -68,6 +69,7 @@ World::~World() {
     App::setQuitHandler(nullptr);
     Clock::setRunTimeSource(nullptr);
     Input::use(nullptr);
+    Time::use(nullptr);
     setCurrent(nullptr);
     g_current = nullptr;
 }

@@ -167,9 +167,12 @@ void CollectibleBehaviour::Update() {
 void CollectibleBehaviour::SmoothMovement() {
     if (destroyed) return;
     const float t = engine::math::clamp01(followSpeed * engine::Time::deltaTime());
-    if (!target) updateTarget();
     engine::GameObject* to = target.get();
-    if (!to) return;
+    if (!to) {
+        updateTarget();
+        to = target.get();
+        if (!to) return;
+    }
     engine::Transform& self = transform();
     if (to->compareTag(kInStack)) {
         engine::GameObject* parent = stackParent();

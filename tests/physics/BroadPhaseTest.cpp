@@ -242,6 +242,23 @@ TEST(BroadPhase, KeptCandidatesFollowEveryChange) {
              if (!r.stray) r.stray = r.t.make("Stray");
              r.stray->setParent(frame % 2 ? r.statics[0] : nullptr);
          }},
+        {"past every static and back",
+         [](Rig& r, int frame) {
+             // Past the rows (the trail then keeps a room reaching past them), beside them, with
+             // a static made ahead of it out there, and back into the rows.
+             if (frame == 10) r.runner->transform().translate({0, 0, 300});
+             if (frame == 16) {
+                 GameObject* o = r.t.make("Piece");
+                 o->transform().setPosition(r.runner->transform().position() + Vec3(0, 0, 3));
+                 auto* b = o->addComponent<BoxCollider>();
+                 b->size = {6, 0.8f, 0.8f};
+                 b->isTrigger = true;
+                 r.statics.push_back(o);
+             }
+             if (frame == 30) r.runner->transform().translate({0, 0, -300});
+             if (frame == 40) r.runner->transform().translate({-20, 0, 0});
+             if (frame == 48) r.runner->transform().translate({20, 0, 0});
+         }},
         {"statics refiled",
          [](Rig& r, int frame) {
              if (frame == 15 || frame == 35)  // enough at once that the static grid is built again
