@@ -1,6 +1,9 @@
 #pragma once
 // Clips by name from content/sounds/<name>.wav or <name>.ogg, decoded once and shared.
-// In content an audio clip field is the clip's name: {"audioClip": "pickup_item"}.
+// In content an audio clip field is the clip's name: {"audioClip": "pickup_item"}. While no
+// sound device is open (a headless run, a page before its first touch) an OGG clip is decoded
+// at its first use instead (a headless run needs only the length of what it plays); opening a
+// device decodes the waiting ones, so a device never waits for a decode at a play.
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -14,6 +17,8 @@ public:
     // plain file names inside content/sounds: no folders that climb out of it.
     static AudioClipRef load(const std::string& name);
     static void clearCache();
+    // Decodes every cached clip still waiting (called once a sound device is open).
+    static void decodeWaiting();
 };
 
 template <> struct FieldTraits<AudioClipRef> {
