@@ -25,10 +25,12 @@ bool safeName(const std::string& name) {
     return true;
 }
 
-bool deviceOpen() {
-    if (!World::exists()) return false;
-    const AudioSystem* audio = World::current().findSystem<AudioSystem>();
-    return audio && audio->hasDevice();
+// A headless run plays against the length of a clip only; a window or a page decodes at load,
+// so that no play waits for a decode. A device opened anyway decodes what waits (decodeWaiting).
+bool decodeAtFirstUse() {
+    if (!App::isHeadless()) return false;
+    const AudioSystem* audio = World::exists() ? World::current().findSystem<AudioSystem>() : nullptr;
+    return !(audio && audio->hasDevice());
 }
 
 bool readAll(const std::filesystem::path& file, std::vector<uint8_t>& out) {
@@ -63,7 +65,7 @@ AudioClipRef AudioClipLibrary::load(const std::string& name) {
         } else {
             std::string error;
             const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
-            clip = ogg && !deviceOpen() ? AudioClip::decodeOggLater(name, std::move(bytes), error) : AudioClip::decode(name, bytes, error);
+            clip = ogg && decodeAtFirstUse() ? AudioClip::decodeOggLater(name, std::move(bytes), error) : AudioClip::decode(name, bytes, error);
             if (!clip) Log::error("[Audio] Cannot read " + found.string() + ": " + error);
         }
     }

@@ -1,9 +1,8 @@
 #pragma once
 // Clips by name from content/sounds/<name>.wav or <name>.ogg, decoded once and shared.
-// In content an audio clip field is the clip's name: {"audioClip": "pickup_item"}. While no
-// sound device is open (a headless run, a page before its first touch) an OGG clip is decoded
-// at its first use instead (a headless run needs only the length of what it plays); opening a
-// device decodes the waiting ones, so a device never waits for a decode at a play.
+// In content an audio clip field is the clip's name: {"audioClip": "pickup_item"}. In a headless
+// run (no sound device) an OGG clip is decoded at its first use instead: the run needs only the
+// length of what it plays. Opening a device decodes the waiting ones, so no play waits for one.
 #include <string>
 
 #include "engine/audio/AudioClip.h"
