@@ -3,9 +3,14 @@
 //                          its stack and turned it into dresses: the frames from there on.
 //   BM_LevelWithCoinsAndHud the real game from its first drag: 600 frames of level 1 while the bot
 //                          gathers pieces and coins, with the pick-up texts, the progress bar and
-//                          the rest of the HUD; reports heap allocations a frame (goal: 0) and the
-//                          coins and pieces taken, and how many of the frames allocated at all
-//                          (FD_ALLOC_STACKS=1 prints where: see support/CountingAllocator.h).
+//                          the rest of the HUD; reports the game's heap allocations a frame (goal:
+//                          0) and the coins and pieces taken, and how many of the frames allocated
+//                          at all (FD_ALLOC_STACKS=1 prints where: see support/CountingAllocator.h).
+//                          The bot's own allocations (it reads the UI dump between frames, as a
+//                          player looks at the screen) are bot_allocs_per_frame; those of the frame
+//                          in which the level completes (the save document handed to the writer,
+//                          the analytics lines) are completion_frame_allocs (FD_ALLOC_COMPLETION=1
+//                          keeps their stacks too).
 //   BM_SecondLevelWithCoinsAndHud the same 600 frames of the next level, once level 1 has been
 //                          played whole: the steady state, every first use behind it.
 //   BM_LevelFinishWithHud / BM_SecondLevelFinishWithHud the end of the same levels, which the
@@ -14,8 +19,10 @@
 //                          level-complete sound, banners and effects, the next-level button) to
 //                          the bot's press for the next level, whose frame starts loading it and is
 //                          not counted. Heap allocations a frame as above.
-//   BM_SecondLevelWhole    all of level 2 from a second in to the press for level 3: pattern gates
-//                          and finish included (see below).
+//   BM_SecondLevelWhole    all of level 2 from a second in to the press for level 3: its pattern
+//                          gates (fabric pieces blending on lent materials, back on the pattern's
+//                          shared one once they draw the same), coins (bursts from pools sized when
+//                          the level is built) and the finish included (see below).
 //   BM_StressStack         500 stacked dresses following a head that is steered every frame, and
 //                          100 judges waiting ahead; with and without a camera drawing the frame
 //                          (the render frame is built headless too). Target: 0.2 ms a frame.
