@@ -3,9 +3,14 @@
 //                          its stack and turned it into dresses: the frames from there on.
 //   BM_LevelWithCoinsAndHud the real game from its first drag: 600 frames of level 1 while the bot
 //                          gathers pieces and coins, with the pick-up texts, the progress bar and
-//                          the rest of the HUD; reports heap allocations a frame (goal: 0) and the
-//                          coins and pieces taken, and how many of the frames allocated at all
-//                          (FD_ALLOC_STACKS=1 prints where: see support/CountingAllocator.h).
+//                          the rest of the HUD; reports the game's heap allocations a frame (goal:
+//                          0) and the coins and pieces taken, and how many of the frames allocated
+//                          at all (FD_ALLOC_STACKS=1 prints where: see support/CountingAllocator.h).
+//                          The bot's own allocations (it reads the UI dump between frames, as a
+//                          player looks at the screen) are bot_allocs_per_frame; those of the frame
+//                          in which the level completes (the save document handed to the writer,
+//                          the analytics lines) are completion_frame_allocs (FD_ALLOC_COMPLETION=1
+//                          keeps their stacks too).
 //   BM_SecondLevelWithCoinsAndHud the same 600 frames of the next level, once level 1 has been
 //                          played whole: the steady state, every first use behind it.
 //   BM_LevelFinishWithHud / BM_SecondLevelFinishWithHud the end of the same levels, which the
@@ -14,8 +19,10 @@
 //                          level-complete sound, banners and effects, the next-level button) to
 //                          the bot's press for the next level, whose frame starts loading it and is
 //                          not counted. Heap allocations a frame as above.
-//   BM_SecondLevelWhole    all of level 2 from a second in to the press for level 3: pattern gates
-//                          and finish included (see below).
+//   BM_SecondLevelWhole    all of level 2 from a second in to the press for level 3: its pattern
+//                          gates (fabric pieces blending on lent materials, back on the pattern's
+//                          shared one once they draw the same), coins (bursts from pools sized when
+//                          the level is built) and the finish included (see below).
 //   BM_StressStack         500 stacked dresses following a head that is steered every frame, and
 //                          100 judges waiting ahead; with and without a camera drawing the frame
 //                          (the render frame is built headless too). Target: 0.2 ms a frame.
@@ -30,6 +37,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody.h"
@@ -106,6 +114,69 @@ game::RootController* playUntil(game::HeadlessSession& session, game::AutoplayBo
     return nullptr;
 }
 
+// Heap allocations of the timed frames: the game's own, made on the main thread inside the
+// world's frame (goal: 0), and the bot's, which reads the UI dump between frames as a player looks
+// at the screen (the bot's, not the game's). The frame in which the level completes is counted
+// apart: it hands the save document to the writer and writes the analytics lines, one event's work
+// rather than a frame's. Frames that allocated count the game's allocations only.
+struct FrameAllocations {
+    long long game = 0, bots = 0, completion = 0, frames = 0, allocating = 0;
+    static inline std::thread::id mainThread;
+
+    FrameAllocations() {
+        mainThread = std::this_thread::get_id();
+        g_inGameFrame = [] {
+            return std::this_thread::get_id() == mainThread && engine::World::exists() && engine::World::current().inFrame();
+        };
+    }
+    ~FrameAllocations() { g_inGameFrame = nullptr; }
+
+    // One bot step with its frame; counted unless `counted` answers false once it has run (the
+    // stacks kept meanwhile are then dropped too).
+    template <class Counted>
+    void step(game::AutoplayBot& bot, game::HeadlessSession& session, Counted counted) {
+        const long long all = g_allocations.load(), own = g_gameAllocations.load();
+        const int stacksBefore = AllocationStacks::count;
+        const bool endedBefore = levelEnded(session);
+        AllocationStacks::record(true);
+        bot.step();
+        AllocationStacks::record(false);
+        if (!counted()) {
+            AllocationStacks::count = stacksBefore;
+            return;
+        }
+        const long long ownNow = g_gameAllocations.load() - own;
+        bots += g_allocations.load() - all - ownNow;
+        ++frames;
+        if (!endedBefore && levelEnded(session)) {
+            completion += ownNow;
+            if (!std::getenv("FD_ALLOC_COMPLETION")) AllocationStacks::count = stacksBefore;
+            return;
+        }
+        game += ownNow;
+        allocating += ownNow != 0;
+    }
+    void step(game::AutoplayBot& b, game::HeadlessSession& session) {
+        step(b, session, [] { return true; });
+    }
+
+    void report(benchmark::State& state) const {
+        const double n = frames ? static_cast<double>(frames) : 1.0;
+        state.counters["allocs_per_frame"] = static_cast<double>(game) / n;
+        // Frames that allocated at all: the rest ran without touching the heap.
+        state.counters["allocating_frames"] = static_cast<double>(allocating);
+        state.counters["completion_frame_allocs"] = static_cast<double>(completion);
+        state.counters["bot_allocs_per_frame"] = static_cast<double>(bots) / n;
+    }
+
+private:
+    static bool levelEnded(game::HeadlessSession& session) {
+        engine::GameObject* level = session.level();
+        game::LevelScreen* screen = level ? level->getComponent<game::LevelScreen>() : nullptr;
+        return screen && screen->isEnded;
+    }
+};
+
 // The real main scene in a fresh data folder, played by the bot up to a moment of a level.
 struct BotRun {
     struct FreshDataFolder {
@@ -143,21 +214,11 @@ void levelWithCoinsAndHud(benchmark::State& state, int warmLevels) {
     game::HeadlessSession& session = run.session;
     game::AutoplayBot& bot = *run.bot;
     const int stackBefore = runner->CollectiblesParent->childCount();
-    long long allocations = 0, frames = 0, allocating = 0;
-    for (auto _ : state) {
-        const long long before = g_allocations.load();
-        AllocationStacks::record(true);
-        bot.step();
-        AllocationStacks::record(false);
-        allocations += g_allocations.load() - before;
-        allocating += g_allocations.load() != before;
-        ++frames;
-    }
+    FrameAllocations allocations;
+    for (auto _ : state) allocations.step(bot, session);
     AllocationStacks::print();
     game::LevelScreen* level = session.level() ? session.level()->getComponent<game::LevelScreen>() : nullptr;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-    // Frames that allocated at all: the rest ran without touching the heap.
-    state.counters["allocating_frames"] = static_cast<double>(allocating);
+    allocations.report(state);
     state.counters["coins"] = level ? level->coinsEarned : 0;
     state.counters["pieces"] = runner->CollectiblesParent ? runner->CollectiblesParent->childCount() - stackBefore : 0;
 }
@@ -176,30 +237,17 @@ void levelFinishWithHud(benchmark::State& state, int warmLevels) {
         state, warmLevels, [](const game::RootController& r, double) { return r.finishTrigger; }, "the runner never reached the finish");
     if (!runner) return;
     game::AutoplayBot& bot = *run.bot;
-    long long allocations = 0, frames = 0, allocating = 0;
+    FrameAllocations allocations;
     bool completed = false;
     for (auto _ : state) {
-        for (int guard = 0; guard < 60 * 30; ++guard) {
-            const long long before = g_allocations.load();
-            const int stacksBefore = AllocationStacks::count;
-            AllocationStacks::record(true);
-            bot.step();
-            AllocationStacks::record(false);
-            if (bot.pressedNext()) {
-                AllocationStacks::count = stacksBefore;  // that frame starts loading the next level
-                completed = true;
-                break;
-            }
-            allocations += g_allocations.load() - before;
-            allocating += g_allocations.load() != before;
-            ++frames;
-        }
+        // The frame of the press starts loading the next level: not counted.
+        for (int guard = 0; guard < 60 * 30 && !completed; ++guard)
+            allocations.step(bot, run.session, [&] { return !(completed = bot.pressedNext()); });
     }
     AllocationStacks::print();
     if (!completed) state.SkipWithError("the bot never pressed for the next level");
-    state.counters["frames"] = static_cast<double>(frames);
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-    state.counters["allocating_frames"] = static_cast<double>(allocating);
+    state.counters["frames"] = static_cast<double>(allocations.frames);
+    allocations.report(state);
     state.counters["judges"] = runner->GirlCount;
 }
 
@@ -220,7 +268,7 @@ void BM_SecondLevelWhole(benchmark::State& state) {
         state, 1, [](const game::RootController&, double seconds) { return seconds > 1.0; }, "the runner never started");
     if (!runner) return;
     game::AutoplayBot& bot = *run.bot;
-    long long allocations = 0, frames = 0, allocating = 0;
+    FrameAllocations allocations;
     int patternChanges = 0;
     std::string lastPattern;
     bool completed = false;
@@ -232,21 +280,10 @@ void BM_SecondLevelWhole(benchmark::State& state) {
     };
     lastPattern = headPattern();
     for (auto _ : state) {
-        for (int guard = 0; guard < 60 * 240; ++guard) {
-            const long long before = g_allocations.load();
-            const int stacksBefore = AllocationStacks::count;
-            AllocationStacks::record(true);
-            bot.step();
-            AllocationStacks::record(false);
-            if (bot.pressedNext()) {
-                AllocationStacks::count = stacksBefore;  // that frame starts loading the next level
-                completed = true;
-                break;
-            }
-            allocations += g_allocations.load() - before;
-            allocating += g_allocations.load() != before;
-            ++frames;
-            if (runner->CollectiblesParent) {
+        for (int guard = 0; guard < 60 * 240 && !completed; ++guard) {
+            // The frame of the press starts loading the next level: not counted.
+            allocations.step(bot, run.session, [&] { return !(completed = bot.pressedNext()); });
+            if (!completed && runner->CollectiblesParent) {
                 const std::string now = headPattern();
                 if (now != lastPattern) {
                     ++patternChanges;
@@ -257,9 +294,8 @@ void BM_SecondLevelWhole(benchmark::State& state) {
     }
     AllocationStacks::print();
     if (!completed) state.SkipWithError("the bot never pressed for the next level");
-    state.counters["frames"] = static_cast<double>(frames);
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-    state.counters["allocating_frames"] = static_cast<double>(allocating);
+    state.counters["frames"] = static_cast<double>(allocations.frames);
+    allocations.report(state);
     state.counters["pattern_changes"] = patternChanges;
     state.counters["judges"] = runner->GirlCount;
 }

@@ -17,6 +17,12 @@
 #include <new>
 
 inline std::atomic<long long> g_allocations{0};
+// A benchmark that drives the game from outside its frame (the bot reading the UI dump between
+// frames, as a player looks at the screen) sets g_inGameFrame to tell the game's own allocations
+// apart: those made while it answers true are counted in g_gameAllocations as well, and only
+// those have their call stacks kept.
+inline bool (*g_inGameFrame)() = nullptr;
+inline std::atomic<long long> g_gameAllocations{0};
 
 struct AllocationStacks {
     static constexpr int kDepth = 16, kMax = 2048;
@@ -34,8 +40,8 @@ struct AllocationStacks {
         }
         recording = on && enabled;
     }
-    static void add() {
-        if (!recording || count >= kMax) return;
+    static void add(bool inGame) {
+        if (!recording || count >= kMax || (g_inGameFrame && !inGame)) return;
         recording = false;  // backtrace must not recurse into a record
         depths[count] = backtrace(frames[count], kDepth);
         ++count;
@@ -52,7 +58,9 @@ struct AllocationStacks {
 
 void* operator new(std::size_t n) {
     ++g_allocations;
-    AllocationStacks::add();
+    const bool inGame = g_inGameFrame && g_inGameFrame();
+    if (inGame) ++g_gameAllocations;
+    AllocationStacks::add(inGame);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

@@ -106,7 +106,8 @@ std::shared_ptr<AudioClip> AudioClip::decodeWav(const std::string& name, const s
     return clip;
 }
 
-std::vector<uint8_t> AudioClip::encodeWav(const AudioClip& clip) {
+std::vector<uint8_t> AudioClip::encodeWav(const AudioClip& whole) {
+    const AudioClip& clip = whole.decoded();
     uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstring>
 #include <map>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/platform/App.h"
 #include "engine/platform/FileRead.h"
 #include "engine/platform/Log.h"
@@ -21,6 +23,14 @@ bool safeName(const std::string& name) {
     for (const auto& part : std::filesystem::path(name))
         if (part == "..") return false;
     return true;
+}
+
+// A headless run plays against the length of a clip only; a window or a page decodes at load,
+// so that no play waits for a decode. A device opened anyway decodes what waits (decodeWaiting).
+bool decodeAtFirstUse() {
+    if (!App::isHeadless()) return false;
+    const AudioSystem* audio = World::exists() ? World::current().findSystem<AudioSystem>() : nullptr;
+    return !(audio && audio->hasDevice());
 }
 
 bool readAll(const std::filesystem::path& file, std::vector<uint8_t>& out) {
@@ -54,7 +64,8 @@ AudioClipRef AudioClipLibrary::load(const std::string& name) {
             Log::error("[Audio] No clip \"" + name + "\" (.wav or .ogg) in " + dir.string());
         } else {
             std::string error;
-            clip = AudioClip::decode(name, bytes, error);
+            const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+            clip = ogg && decodeAtFirstUse() ? AudioClip::decodeOggLater(name, std::move(bytes), error) : AudioClip::decode(name, bytes, error);
             if (!clip) Log::error("[Audio] Cannot read " + found.string() + ": " + error);
         }
     }
@@ -63,6 +74,11 @@ AudioClipRef AudioClipLibrary::load(const std::string& name) {
 }
 
 void AudioClipLibrary::clearCache() { cache().clear(); }
+
+void AudioClipLibrary::decodeWaiting() {
+    for (auto& [name, clip] : cache())
+        if (clip && clip->waiting()) clip->decoded();
+}
 
 void FieldTraits<AudioClipRef>::read(const Json& j, AudioClipRef& clip, Fields& f, const char* name) {
     if (j.is_null()) {

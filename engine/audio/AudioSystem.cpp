@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
@@ -25,6 +26,7 @@ bool AudioSystem::useDevice() {
     }
     useBackend(std::move(sdl));
     device_ = true;
+    AudioClipLibrary::decodeWaiting();
     Log::info("[Audio] Sound device open");
     return true;
 }

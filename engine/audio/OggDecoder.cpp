@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/platform/Log.h"
 
 namespace {
 
@@ -328,6 +329,49 @@ std::shared_ptr<AudioClip> AudioClip::decodeOgg(const std::string& name, const s
     }
     stb_vorbis_close(vorbis);
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::decodeOggLater(const std::string& name, std::vector<uint8_t> bytes, std::string& error) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        error = "file too large";
+        return nullptr;
+    }
+    if (std::string problem = VorbisHeaderCheck(bytes).problem(); !problem.empty()) {
+        error = problem;
+        return nullptr;
+    }
+    VorbisHeap heap;
+    int failure = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &failure, nullptr);
+    if (!vorbis) {
+        error = "not a readable OGG Vorbis stream";
+        return nullptr;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    stb_vorbis_close(vorbis);
+    if (info.sample_rate > static_cast<unsigned>(INT_MAX)) {
+        error = "not a readable OGG Vorbis stream";
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->channels = info.channels;
+    clip->sampleRate = static_cast<int>(info.sample_rate);
+    clip->encoded_ = std::move(bytes);
+    return clip;
+}
+
+void AudioClip::decodeNow() {
+    const std::vector<uint8_t> bytes = std::move(encoded_);
+    encoded_.clear();
+    std::string error;
+    if (std::shared_ptr<AudioClip> full = decodeOgg(name, bytes, error)) {
+        channels = full->channels;
+        sampleRate = full->sampleRate;
+        samples = std::move(full->samples);
+    } else {
+        Log::error("[Audio] Cannot read the clip \"" + name + "\": " + error);
+    }
 }
 
 }  // namespace engine

@@ -68,11 +68,15 @@ void placeFromJson(GameObject& g, const Json& o, ReadContext& ctx) {
     }
 }
 
-std::unique_ptr<GameObject> buildObject(const Json& o, ReadContext& ctx, const std::string& parentPath) {
+// One object of a description with its placement and components (a template copy: the whole
+// copy); its children are left to the caller, which builds them next, in order. `path` receives
+// the object's path for them.
+std::unique_ptr<GameObject> buildOwnPart(const Json& o, ReadContext& ctx, const std::string& parentPath, std::string& path) {
     if (!o.is_object()) ctx.fail("", "expected an object description, got " + Fields::describe(o));
     std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "GameObject";
     ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
     ctx.component.clear();
+    path = ctx.objectPath;
     static const std::set<std::string> known = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "instance"};
     for (auto it = o.begin(); it != o.end(); ++it)
         if (!known.count(it.key())) ctx.fail(it.key(), "unknown object property");
@@ -114,13 +118,10 @@ std::unique_ptr<GameObject> buildObject(const Json& o, ReadContext& ctx, const s
             g->addComponent(std::move(comp), entry->callbacks);
         }
     }
-    if (auto kids = o.find("children"); kids != o.end()) {
+    if (auto kids = o.find("children"); kids != o.end())
         if (!kids->is_array()) ctx.fail("children", "expected a list");
-        for (const Json& k : *kids) g->adoptChild(buildObject(k, ctx, myPath));
-    }
     return g;
 }
-
 
 GameObject* resolveIn(const std::vector<std::unique_ptr<GameObject>>& roots, const std::string& path) {
     size_t slash = path.find('/');
@@ -156,6 +157,14 @@ public:
     std::vector<std::unique_ptr<GameObject>> roots;
     const Json* objects = nullptr;
     size_t next = 0;
+    // Objects of the root under way still to build, the next one last: each object is built
+    // before its children, and they in their order (as a description reads).
+    struct Pending {
+        const Json* description;
+        GameObject* parent;
+        std::string parentPath;
+    };
+    std::vector<Pending> pending;
 };
 
 std::unique_ptr<ContentLoader::ObjectsBuild, void (*)(ContentLoader::ObjectsBuild*)> ContentLoader::beginObjects(
@@ -171,10 +180,27 @@ std::unique_ptr<ContentLoader::ObjectsBuild, void (*)(ContentLoader::ObjectsBuil
     return b;
 }
 
+bool ContentLoader::buildNextObject(ObjectsBuild& b) {
+    if (b.pending.empty()) {
+        if (b.next >= b.objects->size()) return false;
+        b.pending.push_back({&(*b.objects)[b.next], nullptr, ""});
+        ++b.next;
+    }
+    ObjectsBuild::Pending p = std::move(b.pending.back());
+    b.pending.pop_back();
+    std::string path;
+    std::unique_ptr<GameObject> built = buildOwnPart(*p.description, b.ctx, p.parentPath, path);
+    GameObject* g = built.get();
+    if (p.parent) p.parent->adoptChild(std::move(built));
+    else b.roots.push_back(std::move(built));
+    if (auto kids = p.description->find("children"); kids != p.description->end() && !p.description->contains("instance"))
+        for (size_t i = kids->size(); i-- > 0;) b.pending.push_back({&(*kids)[i], g, path});
+    return true;
+}
+
 bool ContentLoader::buildNextRoot(ObjectsBuild& b) {
-    if (b.next >= b.objects->size()) return false;
-    b.roots.push_back(buildObject((*b.objects)[b.next], b.ctx, ""));
-    ++b.next;
+    if (!buildNextObject(b)) return false;
+    while (!b.pending.empty()) buildNextObject(b);
     return true;
 }
 
@@ -230,6 +256,43 @@ GameObject* ContentLoader::loadTemplate(const std::string& path) {
     checkTemplate(*g, App::contentDir() + "/" + rel);
     cache[path] = std::move(roots[0]);
     return g;
+}
+
+class ContentLoader::TemplateBuild {
+public:
+    std::string path, file;
+    Json doc;  // what `objects` reads
+    std::unique_ptr<ObjectsBuild, void (*)(ObjectsBuild*)> objects{nullptr, [](ObjectsBuild*) {}};
+};
+
+std::unique_ptr<ContentLoader::TemplateBuild, void (*)(ContentLoader::TemplateBuild*)> ContentLoader::beginTemplate(
+    const std::string& path) {
+    std::unique_ptr<TemplateBuild, void (*)(TemplateBuild*)> t(new TemplateBuild, [](TemplateBuild* p) { delete p; });
+    t->path = path;
+    if (templateCache().count(path)) return t;  // nothing to build
+    for (auto& p : loadingStack())
+        if (p == path) throw ContentError(App::contentDir() + "/" + path + ".json: the template contains itself");
+    const std::string rel = path + ".json";
+    t->file = App::contentDir() + "/" + rel;
+    t->doc = readFile(rel);
+    t->objects = beginObjects(t->doc, t->file);
+    return t;
+}
+
+bool ContentLoader::buildTemplateStep(TemplateBuild& t) {
+    auto& cache = templateCache();
+    if (!t.objects || cache.count(t.path)) return true;
+    // On the loading stack while a piece builds, so a template that names itself is still caught.
+    loadingStack().push_back(t.path);
+    struct Pop { ~Pop() { loadingStack().pop_back(); } } pop;
+    if (buildNextObject(*t.objects)) return false;
+    auto roots = finishObjects(*t.objects);
+    t.objects.reset();
+    if (roots.size() != 1)
+        throw ContentError(t.file + ": a template holds exactly one root object, found " + std::to_string(roots.size()));
+    checkTemplate(*roots[0], t.file);
+    cache[t.path] = std::move(roots[0]);
+    return true;
 }
 
 void ContentLoader::clearTemplates() { templateCache().clear(); }

@@ -29,6 +29,9 @@ public:
     class ObjectsBuild;
     static std::unique_ptr<ObjectsBuild, void (*)(ObjectsBuild*)> beginObjects(const Json& doc, const std::string& file);
     static bool buildNextRoot(ObjectsBuild& build);
+    // The next single object with its components (its children follow as the next ones); false
+    // once every root is built. buildNextRoot is these until the root under way is whole.
+    static bool buildNextObject(ObjectsBuild& build);
     static size_t rootCount(const ObjectsBuild& build);
     static std::vector<std::unique_ptr<GameObject>> finishObjects(ObjectsBuild& build);
     // Parses a content file. Throws ContentError naming the file.
@@ -39,6 +42,13 @@ public:
     // The template of content/<path>.json, built once and kept; it never runs. Answers none (and
     // logs the error) when it cannot be loaded.
     static GameObject* loadTemplate(const std::string& path);
+    // loadTemplate an object at a time (SceneBuilder spreads a scene's templates over frames):
+    // beginTemplate reads the file, then buildTemplateStep builds the next object and answers true
+    // once the template is loaded (loadTemplate then answers it; one loaded meanwhile by another
+    // road is kept). Both throw what loadTemplate throws.
+    class TemplateBuild;
+    static std::unique_ptr<TemplateBuild, void (*)(TemplateBuild*)> beginTemplate(const std::string& path);
+    static bool buildTemplateStep(TemplateBuild& build);
     static void clearTemplates();
     // Asks every component of a built template what makes it unusable (Component::contentProblem)
     // and throws ContentError naming `file`, the object and the component for the first answer.

@@ -15,6 +15,11 @@ namespace {
 
 ContentPrefetch* g_innermost = nullptr;
 
+std::vector<ContentPrefetch::Warmer>& warmers() {
+    static std::vector<ContentPrefetch::Warmer> w;
+    return w;
+}
+
 // Plain relative names only (letters, digits, '_', '-', '/'), as every template of the content
 // folder is named: anything else is left to the loader, which reads it (or refuses it) itself.
 bool plainName(const std::string& p) {
@@ -59,7 +64,9 @@ ContentPrefetch::ContentPrefetch(const Json& document) : files_(namedFiles(docum
         workers_.emplace_back([this, next] {
             for (size_t i; (i = next->fetch_add(1)) < files_.size();) {
                 try {
-                    results_[i].set_value(ContentLoader::parseFile(files_[i]));
+                    Json doc = ContentLoader::parseFile(files_[i]);
+                    for (Warmer warm : warmers()) warm(doc);
+                    results_[i].set_value(std::move(doc));
                 } catch (...) {
                     results_[i].set_exception(std::current_exception());
                 }
@@ -71,6 +78,8 @@ ContentPrefetch::~ContentPrefetch() {
     for (auto& w : workers_) w.join();
     g_innermost = outer_;
 }
+
+void ContentPrefetch::addWarmer(Warmer warmer) { warmers().push_back(warmer); }
 
 bool ContentPrefetch::ready(const std::string& relativePath) {
     ContentPrefetch* p = g_innermost;

@@ -35,6 +35,12 @@ public:
     // Paths (relative to the content folder, with ".json") of the files `document` names.
     static std::vector<std::string> namedFiles(const Json& document);
 
+    // Work a worker does on each document it has parsed, before the document counts as ready
+    // (the pictures it names decoded, say); called on the workers, so it must be thread-safe and
+    // must not throw. Registered once, at start-up.
+    using Warmer = void (*)(const Json& document);
+    static void addWarmer(Warmer warmer);
+
 private:
     std::vector<std::string> files_;
     std::vector<std::promise<Json>> results_;

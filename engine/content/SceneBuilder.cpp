@@ -15,7 +15,7 @@ bool SceneBuilder::step() {
 }
 
 bool SceneBuilder::advance(bool mayWait) {
-    if (!mayWait && stage_ == Stage::Templates && nextTemplate_ < templates_.size() &&
+    if (!mayWait && stage_ == Stage::Templates && nextTemplate_ < templates_.size() && !template_ &&
         !ContentPrefetch::ready(templates_[nextTemplate_] + ".json"))
         return false;
     try {
@@ -34,12 +34,18 @@ bool SceneBuilder::advance(bool mayWait) {
             }
             case Stage::Templates:
                 if (nextTemplate_ < templates_.size()) {
+                    // A template is built an object at a time: a level is hundreds of them.
+                    bool loaded = true;
                     try {
-                        ContentLoader::loadTemplate(templates_[nextTemplate_]);
+                        if (!template_) template_ = ContentLoader::beginTemplate(templates_[nextTemplate_]);
+                        loaded = ContentLoader::buildTemplateStep(*template_);
                     } catch (const ContentError&) {
                         // Reported in its turn, when the object that names it is built.
                     }
-                    ++nextTemplate_;
+                    if (loaded) {
+                        template_.reset();
+                        ++nextTemplate_;
+                    }
                 }
                 if (nextTemplate_ >= templates_.size()) stage_ = Stage::Roots;
                 break;

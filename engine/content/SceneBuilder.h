@@ -1,7 +1,7 @@
 #pragma once
 // A scene built from content/scenes/<name>.json a piece at a time, so the work can be spread over
 // frames: first the document (its templates parsed meanwhile on other threads), then each
-// template it names, then each of its root objects, then the references between them. The scene
+// template it names an object at a time, then each of its root objects, then the references between them. The scene
 // built is the one ContentLoader::buildScene builds, and a broken file reports the same first
 // error: a template that fails ahead of its turn is simply loaded again, and fails, in its turn.
 //
@@ -48,6 +48,8 @@ private:
     std::unique_ptr<ContentPrefetch> prefetch_;
     std::vector<std::string> templates_;
     size_t nextTemplate_ = 0;
+    std::unique_ptr<ContentLoader::TemplateBuild, void (*)(ContentLoader::TemplateBuild*)> template_{
+        nullptr, [](ContentLoader::TemplateBuild*) {}};  // the one under way
     std::unique_ptr<ContentLoader::ObjectsBuild, void (*)(ContentLoader::ObjectsBuild*)> objects_;
     size_t rootsBuilt_ = 0;
     std::unique_ptr<Scene> scene_;

@@ -30,29 +30,51 @@ std::shared_ptr<Material> Material::clone() const {
     return std::allocate_shared<Material>(BlockPool::Allocator<Material>(), *this);
 }
 
+namespace {
+// `into` := the blend of `from` (which `into` already holds) and `to`: a key both have is
+// interpolated, a key only `to` has is taken, a key only `from` has keeps its value. In place, so a
+// blend repeated every frame touches the heap only when a key is new.
+template <class Map, class Mix>
+void blendInto(Map& into, const Map& to, Mix mix) {
+    for (const auto& [k, v] : to) {
+        auto it = into.find(k);
+        if (it == into.end()) into.emplace(k, v);
+        else it->second = mix(it->second, v);
+    }
+}
+}  // namespace
+
 void Material::lerp(const Material& from, const Material& to, float t) {
     t = math::clamp01(t);
-    // Read everything from `from` before writing, since it may be this very material.
-    Color c = Color::lerp(from.color, to.color, t);
-    std::map<std::string, float> f = from.floats;
-    for (auto& [k, v] : to.floats) {
-        auto it = f.find(k);
-        f[k] = it == f.end() ? v : math::lerp(it->second, v, t);
+    auto mixFloat = [t](float a, float b) { return math::lerp(a, b, t); };
+    auto mixColor = [t](const Color& a, const Color& b) { return Color::lerp(a, b, t); };
+    if (&to == this && &from != this) {
+        // Blending toward itself: read both sides before writing.
+        Material start = from;
+        start.lerp(from, to, t);
+        *this = start;
+        return;
     }
-    std::map<std::string, Color> cs = from.colors;
-    for (auto& [k, v] : to.colors) {
-        auto it = cs.find(k);
-        cs[k] = it == cs.end() ? v : Color::lerp(it->second, v, t);
-    }
+    const Color c = Color::lerp(from.color, to.color, t);
     const Material& look = t >= 0.5f ? to : from;
     texture = look.texture;
     textureScale = look.textureScale;
     textureOffset = look.textureOffset;
     transparent = look.transparent;
     color = c;
-    floats = std::move(f);
-    colors = std::move(cs);
+    if (&from != this) {
+        floats = from.floats;  // reuses this material's map nodes
+        colors = from.colors;
+    }
+    blendInto(floats, to.floats, mixFloat);
+    blendInto(colors, to.colors, mixColor);
     markChanged();
+}
+
+bool Material::drawsLike(const Material& other) const {
+    return color == other.color && texture == other.texture && textureScale == other.textureScale &&
+           textureOffset == other.textureOffset && transparent == other.transparent && floats == other.floats &&
+           colors == other.colors;
 }
 
 std::shared_ptr<Material> Material::withPattern(Texture::Pattern pattern, Color color, Color ink, int cells) {

@@ -42,7 +42,10 @@ public:
     // every named float and colour are interpolated (a property only one side has keeps that
     // side's value); the texture, scale, offset and transparency are those of `to` from t = 0.5 on,
     // else those of `from`. `from` may be this material itself: repeated calls then creep toward `to`.
+    // Repeated in place (`from` is this material), it allocates only for a property new to it.
     void lerp(const Material& from, const Material& to, float t);
+    // Every value a surface is drawn with is the same (the name and id aside).
+    bool drawsLike(const Material& other) const;
 
     // Material with a procedural pattern texture: `color` tints a white-and-`ink` pattern.
     static std::shared_ptr<Material> withPattern(Texture::Pattern pattern, Color color, Color ink = Color(0.45f, 0.45f, 0.45f, 1),

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/content/ContentPrefetch.h"
 #include "engine/platform/App.h"
 #include "engine/platform/FileRead.h"
 #include "engine/platform/Log.h"
@@ -56,6 +57,74 @@ template <class F> SpritePtr shape(const std::string& key, int w, int h, F dista
     return Sprite::fromPixels(key, w, h, std::move(px));
 }
 
+// Pictures decoded on the content prefetch's workers while a scene is built, by file: a load
+// takes its pixels instead of decoding on the main thread. Only pictures that decode cleanly
+// are kept here; any other is left to the load, which reports it as before.
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+};
+std::mutex gDecodedMutex;
+std::map<std::string, Decoded>& decodedAhead() {
+    static std::map<std::string, Decoded> d;
+    return d;
+}
+
+bool decodePng(const std::string& bytes, Decoded& out) {
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    int w = 0, h = 0, n = 0;
+    if (!Sprite::decodable(bytes)) return false;
+    if (stbi_info_from_memory(raw, size, &w, &h, &n) && (w > Sprite::kMaxSide || h > Sprite::kMaxSide)) return false;
+    unsigned char* data = stbi_load_from_memory(raw, size, &w, &h, &n, 4);
+    if (!data) return false;
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+void collectPictures(const Json& j, std::vector<std::string>& out) {
+    if (j.is_string()) {
+        const std::string& p = j.get_ref<const std::string&>();
+        if (p.size() > 4 && p.compare(p.size() - 4, 4, ".png") == 0 && safeContentPath(p)) out.push_back(p);
+    } else if (j.is_object() || j.is_array()) {
+        for (const auto& item : j) collectPictures(item, out);
+    }
+}
+
+// A worker's part: the pictures a parsed content document names, decoded ahead of their load.
+void decodeNamedPictures(const Json& document) {
+    try {
+        std::vector<std::string> files;
+        collectPictures(document, files);
+        for (const std::string& file : files) {
+            {
+                std::lock_guard lock(gMutex);
+                if (cache().count("file:" + file)) continue;
+            }
+            {
+                std::lock_guard lock(gDecodedMutex);
+                if (decodedAhead().count(file)) continue;
+            }
+            std::string bytes, problem;
+            if (FileRead::read(App::contentDir() + "/" + file, FileRead::kAssetFileBytes, bytes, problem) != FileRead::Status::Read) continue;
+            Decoded d;
+            if (!decodePng(bytes, d)) continue;
+            std::lock_guard lock(gDecodedMutex);
+            decodedAhead().emplace(file, std::move(d));
+        }
+    } catch (...) {
+        // Nothing decoded ahead: the loads decode (and report) as they always did.
+    }
+}
+
+const bool gDecodesAhead = [] {
+    ContentPrefetch::addWarmer(&decodeNamedPictures);
+    return true;
+}();
+
 SpritePtr cached(const std::string& key, const std::function<SpritePtr()>& make) {
     std::lock_guard lock(gMutex);
     auto it = cache().find(key);
@@ -102,6 +171,14 @@ SpritePtr Sprite::load(const std::string& path) {
     std::string file = path;
     if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) file += ".png";
     return cached("file:" + file, [&]() -> SpritePtr {
+        {
+            std::lock_guard lock(gDecodedMutex);
+            if (auto it = decodedAhead().find(file); it != decodedAhead().end()) {
+                Decoded d = std::move(it->second);
+                decodedAhead().erase(it);
+                return fromPixels(file, d.width, d.height, std::move(d.pixels));
+            }
+        }
         std::string full = App::contentDir() + "/" + file;
         int w = 0, h = 0, n = 0;
         std::string bytes, problem;
@@ -191,8 +268,12 @@ SpritePtr Sprite::ring(int diameter, float thickness) {
 }
 
 void Sprite::clearCache() {
-    std::lock_guard lock(gMutex);
-    cache().clear();
+    {
+        std::lock_guard lock(gMutex);
+        cache().clear();
+    }
+    std::lock_guard lock(gDecodedMutex);
+    decodedAhead().clear();
 }
 
 void FieldTraits<SpritePtr>::read(const Json& j, SpritePtr& v, Fields& f, const char* name) {

@@ -19,6 +19,8 @@
 #include "game/foundation/GameConstants.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/Utils.h"
+#include "game/pooling/EffectPools.h"
+#include "game/runner/Coin3D.h"
 #include "game/runner/Feedback.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/LevelHost.h"
@@ -167,6 +169,7 @@ void GameController::buildLevel(int levelIndex) {
     }
     currentLevelScreen = engine::World::current().instantiate(*levelTemplate, engine::Vec3(0, 0, 0),
                                                              engine::Quat(1, 0, 0, 0), levelContainer.get());
+    reserveCoinBursts(*currentLevelScreen);
 
     const std::string number = std::to_string(currentLevel + 1);
     if (Feedback* banner = feedbackOn(levelSuccessFeedback.get()))
@@ -177,6 +180,21 @@ void GameController::buildLevel(int levelIndex) {
 
     engine::PublisherSdk::levelStarted(currentLevel + 1);
     engine::AnalyticsSdk::progression(engine::ProgressionStatus::Start, levelName(currentLevel));
+}
+
+void GameController::reserveCoinBursts(engine::GameObject& level) {
+    // Each coin leaves a burst where it lands, and all of a level's coins may be taken within a
+    // burst's lifetime: the bursts' pools hold a copy for every coin before the run starts, so no
+    // pick-up makes one. The pools outlive the level, so they grow only for a level with more coins.
+    std::vector<std::pair<engine::GameObject*, int>> bursts;
+    for (Coin3D* coin : level.getComponentsInChildren<Coin3D>(true)) {
+        engine::GameObject* effect = coin->endParticle.get();
+        if (!effect) continue;
+        auto it = std::find_if(bursts.begin(), bursts.end(), [&](const auto& b) { return b.first == effect; });
+        if (it == bursts.end()) bursts.emplace_back(effect, 1);
+        else ++it->second;
+    }
+    for (const auto& [effect, coins] : bursts) EffectPools::instance().Reserve(*effect, coins);
 }
 
 void GameController::clearScreen(std::function<void()> callback) {

@@ -93,6 +93,8 @@ private:
     bool backWentOn_ = false;  // the back key already went on from this level's end
     bool completionMovedOn_ = false;
     void buildLevel(int levelIndex);
+    // Sizes the pools of the bursts the level's coins leave, once the level is built.
+    void reserveCoinBursts(engine::GameObject& level);
     static std::string levelName(int levelIndex);
     static void show(engine::GameObject* g, bool on);
 

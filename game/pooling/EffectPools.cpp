@@ -28,6 +28,12 @@ ObjectPool& EffectPools::poolOf(engine::GameObject& effect) {
     return ref;
 }
 
+void EffectPools::Reserve(engine::GameObject& effect, int copies) {
+    ObjectPool& pool = poolOf(effect);
+    while (pool.size() < copies)
+        if (!pool.CreateObject()) return;
+}
+
 engine::GameObject* EffectPools::Spawn(engine::GameObject& effect, engine::GameObject* parent, float lifetime) {
     ObjectPool& pool = poolOf(effect);
     engine::GameObject* copy = pool.GetObject();

@@ -26,6 +26,9 @@ public:
     // effects restarted; back in the pool `lifetime` seconds later (below 0: the default).
     engine::GameObject* Spawn(engine::GameObject& effect, engine::GameObject* parent, float lifetime = -1);
     ObjectPool& poolOf(engine::GameObject& effect);
+    // Makes copies of `effect` until its pool holds `copies`, so that many can play at once without
+    // one being made mid-level (a level sizes its effects' pools when it is built).
+    void Reserve(engine::GameObject& effect, int copies);
 
     void visit(engine::Fields& f) override;
     void OnDestroy() override;

@@ -27,6 +27,12 @@ void DressController::visit(engine::Fields& f) {
 
 void DressController::Awake() { getPatterns(); }
 
+engine::MaterialPool& DressController::blendMaterials() {
+    // Kept for the whole run (never torn down at exit, when renderers may still hold its materials).
+    static engine::MaterialPool* pool = new engine::MaterialPool();
+    return *pool;
+}
+
 void DressController::Update() { changePattern(); }
 
 float DressController::tri(double x, double length) {
@@ -60,10 +66,21 @@ void DressController::changePattern() {
     engine::GameObject* self = gameObject();
     if (self->compareTag("Fabric")) {
         if (engine::SkinnedMeshRenderer* fabric = fabricMesh.get(); fabric && fabric->sharedMaterial() != m) {
-            // The surface's own copy starts each blend, so it creeps toward the pattern frame by frame.
+            // The surface creeps toward the pattern frame by frame on values of its own: a material
+            // lent by the blend pool, set to the surface's look when the blend starts. Once its
+            // values are the pattern's to the last bit, the surface shows the pattern's shared
+            // material, which draws the same, and the lent one goes back to the pool.
+            if (!blend_ || fabric->sharedMaterial().get() != blend_) {
+                std::shared_ptr<engine::Material> lent = blendMaterials().take(*fabric->drawMaterial());
+                blend_ = lent.get();
+                fabric->setSharedMaterial(std::move(lent));
+            }
             const float w = tri(engine::Time::time(), 2) * 0.5f;
-            const std::shared_ptr<engine::Material>& own = fabric->material();
-            own->lerp(*own, *m, w);
+            blend_->lerp(*blend_, *m, w);
+            if (blend_->drawsLike(*m)) {
+                fabric->setSharedMaterial(m);
+                blend_ = nullptr;
+            }
         }
     }
     if (self->compareTag("Dress")) {

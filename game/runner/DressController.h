@@ -1,13 +1,15 @@
 #pragma once
 // The pattern side of one model of an item: a table from pattern key to material, applied every
 // frame to the shown model from the item's current pattern key. Fabric models creep toward the
-// pattern's material; dress models take it at once.
+// pattern's material (on a material lent by the blend pool while it blends), dress models take it
+// at once.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/MaterialPool.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Component.h"
@@ -38,6 +40,9 @@ public:
     // Triangle wave: rises from 0 to length as x goes from 0 to length, falls back by 2 x length.
     static float tri(double x, double length);
 
+    // The materials fabric surfaces blend on, shared by every model and lent for one blend each.
+    static engine::MaterialPool& blendMaterials();
+
     void getPatterns();
     void changePattern();
     engine::Routine changePatternCRT();
@@ -50,6 +55,8 @@ private:
     bool lookedUp_ = false;
     std::string lookedUpKey_;
     std::shared_ptr<engine::Material> lookedUpMat_;
+    // The lent material the fabric surface blends on (none between blends); the surface holds it.
+    engine::Material* blend_ = nullptr;
 };
 
 }  // namespace game

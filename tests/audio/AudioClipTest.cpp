@@ -126,6 +126,33 @@ TEST(AudioClipLibrary, LoadsShippedClipsByNameOnce) {
         EXPECT_TRUE(AudioClipLibrary::load(id)) << id;
 }
 
+TEST(AudioClipLibrary, WithoutASoundDeviceAnOggClipIsDecodedAtItsFirstUseToTheSameSoundAndLength) {
+    // A headless run plays against the length of a clip only; the samples it never needs are
+    // decoded when first asked for, and must be those an eager decode gives.
+    TestWorld w;
+    for (const char* id : {"bkg-music", "test_tone"}) {
+        AudioClipLibrary::clearCache();
+        auto clip = AudioClipLibrary::load(id);
+        ASSERT_TRUE(clip) << id;
+        EXPECT_TRUE(clip->waiting()) << id;
+        std::ifstream in(engine::App::contentDir() + "/sounds/" + id + ".ogg", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        auto eager = AudioClip::decode(id, bytes, error);
+        ASSERT_TRUE(eager) << error;
+        EXPECT_EQ(clip->channels, eager->channels) << id;
+        EXPECT_EQ(clip->sampleRate, eager->sampleRate) << id;
+        EXPECT_EQ(clip->length(), eager->length()) << id;  // the first use decodes it
+        EXPECT_FALSE(clip->waiting()) << id;
+        EXPECT_EQ(clip->decoded().samples, eager->samples) << id;
+    }
+    // Headers that cannot be read are still refused when the clip is loaded.
+    std::vector<uint8_t> broken = {'O', 'g', 'g', 'S', 0, 2, 0, 0};
+    std::string error;
+    EXPECT_FALSE(AudioClip::decodeOggLater("broken", broken, error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(AudioClipLibrary, MissingAndUnsafeNames) {
     TestWorld w;
     LogCapture logs;

@@ -10,7 +10,9 @@
 #include "game/foundation/GameConstants.h"
 #include "game/pooling/EffectPools.h"
 #include "game/runner/Coin3D.h"
+#include "core/TempDataDir.h"
 #include "support/LogCapture.h"
+#include "support/MainSceneRun.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -140,6 +142,28 @@ TEST(Coin3D, BurstsReuseTheirCopies) {
     game::ObjectPool& pool = game::EffectPools::instance().poolOf(*w.burst);
     EXPECT_EQ(pool.size(), 1);
     EXPECT_EQ(pool.waiting(), 1);
+}
+
+TEST(Coin3D, ALevelsBurstsAreMadeWithTheLevelSoTakingEveryCoinAtOnceMakesNone) {
+    TempDataDir data;
+    MainSceneRun run;
+    run.frames(12 + 30);
+    engine::GameObject* level = run.level();
+    ASSERT_NE(level, nullptr);
+    std::vector<game::Coin3D*> coins = level->getComponentsInChildren<game::Coin3D>(true);
+    ASSERT_GT(coins.size(), 2u);
+    engine::GameObject* burst = coins[0]->endParticle.get();
+    ASSERT_NE(burst, nullptr);
+    game::ObjectPool& pool = game::EffectPools::instance().poolOf(*burst);
+    const int made = pool.size();
+    EXPECT_GE(made, static_cast<int>(coins.size()));
+    engine::GameObject* hand = run.world.createObject("Hand");
+    for (int layer = 0; layer < 32; ++layer)
+        if (coins[0]->playerCollisionMask & (1 << layer)) hand->setLayer(layer);
+    for (game::Coin3D* coin : coins) coin->onContact(*hand);
+    run.frames(30);  // every coin has landed and left its burst
+    EXPECT_EQ(pool.size() - pool.waiting(), static_cast<int>(coins.size()));
+    EXPECT_EQ(pool.size(), made);
 }
 
 TEST(Coin3D, ACoinWithoutATargetIsOneErrorAndStillShrinks) {

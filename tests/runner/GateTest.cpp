@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "runner/RunnerFixture.h"
 
 using namespace runnertest;
@@ -145,6 +147,76 @@ TEST(DressController, DressesTakeThePatternAtOnceFabricCreepsTowardIt) {
     t.frames(1);
     EXPECT_EQ(dressMesh->sharedMaterial(), t.stripes);
     EXPECT_EQ(dress->dressMat, t.stripes);
+}
+
+TEST(DressController, FabricBlendsDrawAsAnOwnCopyWouldAndEndOnTheSharedMaterialOnlyWhenItDrawsTheSame) {
+    // The surface creeps toward the pattern on a lent material; every frame it must draw what an
+    // own copy blended the same way draws, and it may go back to the pattern's shared material only
+    // once that draws the same too (a property only the start has keeps it on its blend).
+    auto glossy = std::make_shared<engine::Material>(engine::Color(0.2f, 0.9f, 0.4f, 1), "glossy");
+    glossy->setFloat("_Glossiness", 0.9f);
+    struct Case {
+        const char* what;
+        std::shared_ptr<engine::Material> start;  // none: the piece's own plain material
+        bool endsShared;
+    } cases[] = {{"from plain", nullptr, true}, {"from a glossy look", glossy, false}};
+    for (const Case& c : cases) {
+        RunnerFixture t;
+        t.stripes->texture = engine::Texture::pattern(engine::Texture::Pattern::Stripes, engine::Color::white(), engine::Color::black());
+        t.stripes->setColor("_EmissionColor", engine::Color(0.1f, 0, 0, 1));
+        t.start();
+        CollectibleBehaviour* fabric = t.stacked(0);
+        auto* cloth = fabric->gameObject()->child(0)->getComponent<engine::SkinnedMeshRenderer>();
+        if (c.start) cloth->setSharedMaterial(c.start);
+        const int lentBefore = DressController::blendMaterials().lent();
+        engine::Material reference = *cloth->drawMaterial();
+        fabric->patternName = "Stripes";
+        int frames = 0;
+        for (; frames < 60 * 60 && cloth->sharedMaterial() != t.stripes; ++frames) {
+            t.frames(1);
+            reference.lerp(reference, *t.stripes, DressController::tri(engine::Time::time(), 2) * 0.5f);
+            ASSERT_TRUE(cloth->drawMaterial()->drawsLike(reference)) << c.what << ", frame " << frames;
+            if (cloth->sharedMaterial() != t.stripes) EXPECT_NE(cloth->sharedMaterial(), c.start ? c.start : t.plain) << c.what;
+        }
+        EXPECT_EQ(cloth->sharedMaterial() == t.stripes, c.endsShared) << c.what << " after " << frames << " frames";
+        EXPECT_EQ(DressController::blendMaterials().lent(), lentBefore + (c.endsShared ? 0 : 1)) << c.what;
+        if (!c.endsShared) EXPECT_FLOAT_EQ(cloth->sharedMaterial()->getFloat("_Glossiness"), 0.9f);
+    }
+}
+
+TEST(DressController, BlendingSurfacesEachHaveTheirOwnLentMaterialWhichGoesBackWhenTheBlendEndsOrThePieceGoes) {
+    RunnerFixture t;
+    t.start();
+    engine::MaterialPool& pool = DressController::blendMaterials();
+    const int lentBefore = pool.lent();
+    CollectibleBehaviour* a = t.stacked(0);
+    CollectibleBehaviour* b = t.stacked(0);
+    CollectibleBehaviour* c = t.stacked(0);
+    auto cloth = [](CollectibleBehaviour* item) { return item->gameObject()->child(0)->getComponent<engine::SkinnedMeshRenderer>(); };
+    for (CollectibleBehaviour* item : {a, b, c}) item->patternName = "Stripes";
+    t.frames(1);
+    std::set<engine::Material*> lent;
+    for (CollectibleBehaviour* item : {a, b, c}) lent.insert(cloth(item)->sharedMaterial().get());
+    EXPECT_EQ(lent.size(), 3u);  // never one material for two blends
+    EXPECT_EQ(lent.count(t.stripes.get()) + lent.count(t.plain.get()), 0u);
+    EXPECT_EQ(pool.lent(), lentBefore + 3);
+
+    // A piece destroyed mid-blend lets its material go; the others end on the shared material.
+    engine::destroy(c->gameObject());
+    t.frames(1);
+    EXPECT_EQ(pool.lent(), lentBefore + 2);
+    for (int f = 0; f < 60 * 60 && (cloth(a)->sharedMaterial() != t.stripes || cloth(b)->sharedMaterial() != t.stripes); ++f) t.frames(1);
+    EXPECT_EQ(cloth(a)->sharedMaterial(), t.stripes);
+    EXPECT_EQ(cloth(b)->sharedMaterial(), t.stripes);
+    EXPECT_EQ(pool.lent(), lentBefore);
+
+    // The next gate's blends reuse those materials: the pool does not grow.
+    const int size = pool.size();
+    a->patternName = b->patternName = "Plain";
+    t.frames(1);
+    EXPECT_EQ(pool.size(), size);
+    EXPECT_NE(cloth(a)->sharedMaterial(), cloth(b)->sharedMaterial());
+    EXPECT_EQ(pool.lent(), lentBefore + 2);
 }
 
 TEST(DressController, TheBlendRoutineMixesTheOldAndTheNewMaterial) {

@@ -130,10 +130,11 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const AudioClipRef& clip) {
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels), clip->sampleRate, format_,
                           static_cast<Uint8>(channels_), frequency_) < 0)
         return nullptr;
-    size_t bytes = clip->samples.size() * sizeof(int16_t);
+    const std::vector<int16_t>& samples = clip->decoded().samples;
+    size_t bytes = samples.size() * sizeof(int16_t);
     cvt.len = static_cast<int>(bytes);
     c->buffer.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    if (bytes) std::memcpy(c->buffer.data(), clip->samples.data(), bytes);
+    if (bytes) std::memcpy(c->buffer.data(), samples.data(), bytes);
     cvt.buf = c->buffer.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
     c->buffer.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
@@ -144,7 +145,7 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const AudioClipRef& clip) {
 }
 
 int SdlAudioBackend::start(const AudioClipRef& clip, const VoiceSettings& settings, double) {
-    if (!clip || clip->samples.empty()) return 0;
+    if (!clip || clip->decoded().samples.empty()) return 0;
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return 0;
     int ch = mix().PlayChannelTimed(-1, chunk, settings.loop ? -1 : 0, -1);
