@@ -148,6 +148,17 @@ float barProgress(const fs::path& gameLog) {
     return at == std::string::npos ? -1 : std::strtof(text.c_str() + at + key.size(), nullptr);
 }
 
+// What the game logs as the spool reaches the finish line, and as the level completes (the
+// success haptic plays for either verdict).
+constexpr const char* kReachedFinish = "FinishLine1";
+constexpr const char* kLevelCompleted = "[Haptics] Success";
+
+size_t countOf(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 // Where a player keeps the spool along level 1, by how far along the track it is (z): the
 // middle for the first pieces, left from before the pieces beside them (either lane has pieces
 // there) on past the pillar and the pieces behind it, the middle for the next four, right for the
@@ -187,21 +198,24 @@ UiFrame playLevel(TourGame& game, const fs::path& gameLog, std::ostream& log, st
         bool started = false;
         float shown = -1, firstStep = -1, pace = kSpeed;
         Clock::time_point shownAt = pressed, firstAt = pressed, fullAt{};
+        const size_t finishesBefore = countOf(readText(gameLog), kReachedFinish);
+        const size_t completionsBefore = countOf(readText(gameLog), kLevelCompleted);
         // A level lasts about 35 s; on a slow machine the game plays it slower, so it gets ten minutes at most.
         const auto deadline = Clock::now() + std::chrono::minutes(10);
         for (int look = 0; Clock::now() < deadline; ++look) {
             // A player watches the screen all along; the test looks at the frame (a snapshot: a
             // picture written in the game's frame, slow on a busy machine) only while the run may
             // not have started yet and once the level has ended, and steers by the bar alone in
-            // between. No snapshot stalls a frame while the dresses go to the judges: the level
-            // ends a few seconds after the bar is full.
+            // between. No snapshot stalls a frame while the dresses go to the judges: looks at the
+            // frame start again once the game logs the level's completion.
             const float bar = barProgress(gameLog);
             const Clock::time_point seen = Clock::now();
-            if (bar >= 1 && fullAt == Clock::time_point{}) fullAt = seen;
-            const bool ended = fullAt != Clock::time_point{} && seen - fullAt > std::chrono::seconds(6);
+            const std::string text = readText(gameLog);
+            if (fullAt == Clock::time_point{} && countOf(text, kReachedFinish) > finishesBefore) fullAt = seen;
+            const bool ended = countOf(text, kLevelCompleted) > completionsBefore;
             const bool steering = started && bar >= 0 && !ended;
-            if (fullAt != Clock::time_point{} && seen - fullAt > std::chrono::seconds(90)) {
-                why = "the level did not end within 90 s of the bar filling up (the finish was missed?)";
+            if (!ended && fullAt != Clock::time_point{} && seen - fullAt > std::chrono::seconds(90)) {
+                why = "the level did not end within 90 s of the spool reaching the finish line";
                 return {};
             }
             if (!steering) {
