@@ -282,10 +282,10 @@ private:
     size_t next_ = 0;  // the next segment of the page to read
 };
 
-}  // namespace
-
-std::shared_ptr<AudioClip> AudioClip::decodeOgg(const std::string& name, const std::vector<uint8_t>& bytes,
-                                                std::string& error) {
+// What both decodes check before any sample: the size, the stream's headers, and that the decoder
+// opens it with a sample rate it can report. Answers the open stream (closed by the caller) and its
+// info, or nullptr with the reason. The caller holds the VorbisHeap.
+stb_vorbis* openChecked(const std::vector<uint8_t>& bytes, stb_vorbis_info& info, std::string& error) {
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         error = "file too large";
         return nullptr;
@@ -294,23 +294,33 @@ std::shared_ptr<AudioClip> AudioClip::decodeOgg(const std::string& name, const s
         error = problem;
         return nullptr;
     }
-    VorbisHeap heap;
     int failure = 0;
     stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &failure, nullptr);
-    if (!vorbis) {
+    if (vorbis) info = stb_vorbis_get_info(vorbis);
+    if (!vorbis || info.sample_rate > static_cast<unsigned>(INT_MAX)) {
+        if (vorbis) stb_vorbis_close(vorbis);
         error = "not a readable OGG Vorbis stream";
         return nullptr;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    if (info.sample_rate > static_cast<unsigned>(INT_MAX)) {
-        stb_vorbis_close(vorbis);
-        error = "not a readable OGG Vorbis stream";
-        return nullptr;
-    }
+    return vorbis;
+}
+
+std::shared_ptr<AudioClip> emptyClip(const std::string& name, const stb_vorbis_info& info) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->channels = info.channels;
     clip->sampleRate = static_cast<int>(info.sample_rate);
+    return clip;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::decodeOgg(const std::string& name, const std::vector<uint8_t>& bytes,
+                                                std::string& error) {
+    VorbisHeap heap;
+    stb_vorbis_info info{};
+    stb_vorbis* vorbis = openChecked(bytes, info, error);
+    if (!vorbis) return nullptr;
+    auto clip = emptyClip(name, info);
     // Frames are taken as floats and converted here: the decoder's own conversion to 16 bits
     // overflows an int on the wild values a damaged packet decodes to.
     float** frame = nullptr;
@@ -332,31 +342,12 @@ std::shared_ptr<AudioClip> AudioClip::decodeOgg(const std::string& name, const s
 }
 
 std::shared_ptr<AudioClip> AudioClip::decodeOggLater(const std::string& name, std::vector<uint8_t> bytes, std::string& error) {
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        error = "file too large";
-        return nullptr;
-    }
-    if (std::string problem = VorbisHeaderCheck(bytes).problem(); !problem.empty()) {
-        error = problem;
-        return nullptr;
-    }
     VorbisHeap heap;
-    int failure = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &failure, nullptr);
-    if (!vorbis) {
-        error = "not a readable OGG Vorbis stream";
-        return nullptr;
-    }
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    stb_vorbis_info info{};
+    stb_vorbis* vorbis = openChecked(bytes, info, error);
+    if (!vorbis) return nullptr;
     stb_vorbis_close(vorbis);
-    if (info.sample_rate > static_cast<unsigned>(INT_MAX)) {
-        error = "not a readable OGG Vorbis stream";
-        return nullptr;
-    }
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = name;
-    clip->channels = info.channels;
-    clip->sampleRate = static_cast<int>(info.sample_rate);
+    auto clip = emptyClip(name, info);
     clip->encoded_ = std::move(bytes);
     return clip;
 }
