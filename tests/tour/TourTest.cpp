@@ -141,8 +141,7 @@ std::string settingsTitle(const UiFrame& f) {
 
 // How far along the level the progress bar is filled, as the game logs each step it fills to
 // ("new progress = 0.15260889"); -1 before the first.
-float barProgress(const fs::path& gameLog) {
-    const std::string text = readText(gameLog);
+float barProgress(const std::string& text) {
     const std::string key = "new progress = ";
     const size_t at = text.rfind(key);
     return at == std::string::npos ? -1 : std::strtof(text.c_str() + at + key.size(), nullptr);
@@ -198,8 +197,9 @@ UiFrame playLevel(TourGame& game, const fs::path& gameLog, std::ostream& log, st
         bool started = false;
         float shown = -1, firstStep = -1, pace = kSpeed;
         Clock::time_point shownAt = pressed, firstAt = pressed, fullAt{};
-        const size_t finishesBefore = countOf(readText(gameLog), kReachedFinish);
-        const size_t completionsBefore = countOf(readText(gameLog), kLevelCompleted);
+        const std::string logBefore = readText(gameLog);
+        const size_t finishesBefore = countOf(logBefore, kReachedFinish);
+        const size_t completionsBefore = countOf(logBefore, kLevelCompleted);
         // A level lasts about 35 s; on a slow machine the game plays it slower, so it gets ten minutes at most.
         const auto deadline = Clock::now() + std::chrono::minutes(10);
         for (int look = 0; Clock::now() < deadline; ++look) {
@@ -208,9 +208,9 @@ UiFrame playLevel(TourGame& game, const fs::path& gameLog, std::ostream& log, st
             // not have started yet and once the level has ended, and steers by the bar alone in
             // between. No snapshot stalls a frame while the dresses go to the judges: looks at the
             // frame start again once the game logs the level's completion.
-            const float bar = barProgress(gameLog);
-            const Clock::time_point seen = Clock::now();
             const std::string text = readText(gameLog);
+            const float bar = barProgress(text);
+            const Clock::time_point seen = Clock::now();
             if (fullAt == Clock::time_point{} && countOf(text, kReachedFinish) > finishesBefore) fullAt = seen;
             const bool ended = countOf(text, kLevelCompleted) > completionsBefore;
             const bool steering = started && bar >= 0 && !ended;
